@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "engine/backends/SqliteSettings.h"
@@ -17,7 +18,8 @@ struct TempStore {
     std::unique_ptr<ws::SettingsStore> store;
     TempStore() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "ws-settings-bench-XXXXXX").string();
-        dir = mkdtemp(tmpl.data()) ? tmpl : std::filesystem::temp_directory_path() / "ws-settings-bench";
+        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+        dir = tmpl;
         store = ws::openSqliteSettings((dir / "settings.db").string());
     }
     ~TempStore() {
@@ -33,7 +35,7 @@ void BM_SettingsDurableSetInt(benchmark::State& state) {
     for (auto _ : state) t.store->setInt("Coins", ++i);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SettingsDurableSetInt)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SettingsDurableSetInt)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_SettingsDurableSetString(benchmark::State& state) {
     TempStore t;
@@ -45,7 +47,7 @@ void BM_SettingsDurableSetString(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SettingsDurableSetString)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SettingsDurableSetString)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_SettingsGetInt(benchmark::State& state) {
     TempStore t;
