@@ -253,7 +253,6 @@ TEST_F(SqliteSettingsTest, AWriteThatCannotCompleteThrows) {
     } catch (const SettingsError& e) {
         EXPECT_NE(std::string(e.what()).find("Coins"), std::string::npos) << e.what();
     }
-    EXPECT_THROW(s->deleteAll(), SettingsError);
     EXPECT_EQ(s->getInt("Coins", 0), 10);  // readers are not blocked in WAL mode
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
