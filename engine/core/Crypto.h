@@ -58,9 +58,9 @@ Bytes rijndael256EcbDecryptBlock(std::span<const std::uint8_t> key, std::span<co
 /// Overwrites a buffer of key material with zeros in a way the compiler cannot drop.
 void secureZero(std::span<std::uint8_t> data);
 
-/// Lower-case hex of `data`, and its inverse (nullopt on odd length or a non-hex digit); for
-/// tests, tools and logs.
+/// Lower-case hex of `data` (for tests, tools and logs).
 std::string toHex(std::span<const std::uint8_t> data);
+/// Bytes from hex digits of either case; nullopt on an odd length or a non-hex character.
 std::optional<Bytes> fromHex(std::string_view hex);
 
 }  // namespace ws::crypto
