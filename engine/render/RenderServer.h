@@ -1,0 +1,351 @@
+// The render server: everything that is drawn, reached by ids with plain data (RenderTypes.h).
+// This class keeps the whole render state on the CPU, culls every enabled camera against it,
+// simulates particles and trails, and keeps the 2D overlay list, so it runs headless as it is:
+// createNullRenderServer() returns it with no backend. A GPU backend (engine/backends/GlRenderer)
+// derives from it and turns the culled state into draw calls in render().
+// Frame use: update(dt) -> cull() -> render() -> (readPixels / saveScreenshot) -> present by the window.
+// Bad ids are logged as warnings and ignored. Not thread-safe.
+#pragma once
+
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/FontMetrics.h"
+#include "engine/render/RenderTypes.h"
+
+namespace ws {
+
+/// What one camera saw at the last cull().
+struct CameraView {
+    CameraId camera;
+    Mat4 view;
+    Mat4 projection;
+    std::vector<InstanceId> instances;  ///< sorted by id
+    struct BatchCopies {
+        BatchId batch;
+        std::vector<uint32_t> copies;  ///< indices into the batch's matrices
+    };
+    std::vector<BatchCopies> batches;
+    struct TerrainPick {
+        TerrainId terrain;
+        std::vector<std::pair<uint32_t, uint8_t>> chunks;  ///< chunk index and level of detail
+    };
+    std::vector<TerrainPick> terrains;
+    std::vector<ParticleSystemId> particles;
+    std::vector<LineId> lines;
+    std::vector<TrailId> trails;
+};
+
+/// Instances that entered or left the union of all cameras' views at the last cull().
+struct VisibilityChanges {
+    std::vector<InstanceId> becameVisible;
+    std::vector<InstanceId> becameInvisible;
+};
+
+/// A live particle (world space, or emitter space when the system is not world-space).
+struct Particle {
+    Vec3 position;
+    Vec3 velocity;
+    float age = 0;
+    float lifetime = 1;
+};
+
+/// One point of a trail with the time it was left.
+struct TrailPoint {
+    Vec3 position;
+    float time = 0;
+};
+
+class RenderServer {
+public:
+    RenderServer();
+    virtual ~RenderServer();
+    RenderServer(const RenderServer&) = delete;
+    RenderServer& operator=(const RenderServer&) = delete;
+
+    // ---- meshes
+    /// Stores a mesh (repaired with a warning when malformed); none for an empty mesh.
+    MeshId createMesh(MeshData data);
+    /// Replaces the mesh's data; instances using it pick it up.
+    bool updateMesh(MeshId id, MeshData data);
+    void freeMesh(MeshId id);
+    /// The stored data, or nullptr.
+    const MeshData* meshData(MeshId id) const;
+    /// Local box of the mesh (zero box for a bad id).
+    Bounds meshBounds(MeshId id) const;
+
+    // ---- textures
+    /// Texture from RGBA8 pixels; none (with an error) for invalid pixels.
+    TextureId createTexture(const ImageData& image, TextureOptions options = {});
+    /// Texture from a PNG or JPEG file, decoded by the backend; headless only checks the file exists.
+    TextureId loadTexture(const std::string& path, TextureOptions options = {});
+    bool updateTexture(TextureId id, const ImageData& image);
+    void freeTexture(TextureId id);
+    /// Pixel size, zero when unknown (headless file textures).
+    Vec2 textureSize(TextureId id) const;
+
+    // ---- materials
+    MaterialId createMaterial(const MaterialDesc& desc);
+    bool setMaterial(MaterialId id, const MaterialDesc& desc);
+    void freeMaterial(MaterialId id);
+    const MaterialDesc* material(MaterialId id) const;
+    bool setMaterialColor(MaterialId id, Color color);
+    bool setMaterialTexture(MaterialId id, TextureId texture);
+    /// Named properties; "_Color" and "_MainTex" address the main colour and texture.
+    bool setMaterialFloat(MaterialId id, const std::string& name, float value);
+    bool setMaterialColor(MaterialId id, const std::string& name, Color value);
+    bool setMaterialTexture(MaterialId id, const std::string& name, TextureId texture);
+
+    // ---- instances
+    InstanceId createInstance(const InstanceDesc& desc);
+    bool setInstance(InstanceId id, const InstanceDesc& desc);
+    bool setInstanceTransform(InstanceId id, const Mat4& world);
+    bool setInstanceVisible(InstanceId id, bool visible);
+    bool setInstanceMaterial(InstanceId id, MaterialId material);
+    bool setInstanceMesh(InstanceId id, MeshId mesh);
+    bool setInstanceLayer(InstanceId id, int layer);
+    void freeInstance(InstanceId id);
+    const InstanceDesc* instance(InstanceId id) const;
+    /// World box of the instance (zero box for a bad id).
+    Bounds instanceBounds(InstanceId id) const;
+
+    // ---- instanced batches
+    BatchId createBatch(const BatchDesc& desc);
+    bool setBatch(BatchId id, const BatchDesc& desc);
+    bool setBatchTransforms(BatchId id, std::vector<Mat4> worlds);
+    void freeBatch(BatchId id);
+    const BatchDesc* batch(BatchId id) const;
+
+    // ---- terrain
+    /// Builds the chunk meshes (all levels) once; none with an error for a bad grid.
+    TerrainId createTerrain(TerrainDesc desc);
+    bool setTerrainMaterial(TerrainId id, MaterialId material);
+    void freeTerrain(TerrainId id);
+    /// Chunk count of a terrain (0 for a bad id).
+    int terrainChunkCount(TerrainId id) const;
+
+    // ---- environment
+    void setLight(const LightDesc& light);
+    const LightDesc& light() const { return m_light; }
+    void setFog(const FogDesc& fog);
+    const FogDesc& fog() const { return m_fog; }
+    /// Sky material (ShaderKind::Sky) drawn by cameras that clear to the skybox; none = background colour.
+    void setSky(MaterialId material);
+    MaterialId sky() const { return m_sky; }
+
+    // ---- cameras
+    CameraId createCamera(const CameraDesc& desc);
+    bool setCamera(CameraId id, const CameraDesc& desc);
+    void freeCamera(CameraId id);
+    const CameraDesc* camera(CameraId id) const;
+    /// Enabled cameras in drawing order (depth, then creation).
+    std::vector<CameraId> camerasByDepth() const;
+
+    // ---- particles
+    ParticleSystemId createParticles(const ParticleDesc& desc);
+    /// Changes the settings; live particles stay.
+    bool setParticles(ParticleSystemId id, const ParticleDesc& desc);
+    bool setParticlePose(ParticleSystemId id, Vec3 position, Quat rotation);
+    /// Starts (or restarts) emission; emits the burst.
+    bool playParticles(ParticleSystemId id);
+    /// Stops emission; `clear` also removes the live particles.
+    bool stopParticles(ParticleSystemId id, bool clear = false);
+    /// True from play until stopped, or until a non-looping cycle ended and its particles died.
+    bool isPlaying(ParticleSystemId id) const;
+    int particleCount(ParticleSystemId id) const;
+    void freeParticles(ParticleSystemId id);
+    const ParticleDesc* particles(ParticleSystemId id) const;
+    /// Live particles of a system (empty for a bad id).
+    const std::vector<Particle>& liveParticles(ParticleSystemId id) const;
+
+    // ---- lines and trails
+    LineId createLine(const LineDesc& desc);
+    bool setLine(LineId id, const LineDesc& desc);
+    void freeLine(LineId id);
+    const LineDesc* line(LineId id) const;
+    TrailId createTrail(const TrailDesc& desc);
+    bool setTrail(TrailId id, const TrailDesc& desc);
+    /// Moves the trail's head; a point is left every `minVertexDistance` metres while emitting.
+    bool setTrailPosition(TrailId id, Vec3 position);
+    bool clearTrail(TrailId id);
+    void freeTrail(TrailId id);
+    const TrailDesc* trail(TrailId id) const;
+    /// Points from oldest to newest, the head last.
+    const std::vector<TrailPoint>& trailPoints(TrailId id) const;
+
+    // ---- 2D overlay (drawn over every camera, in list order)
+    void clearOverlay();
+    void addOverlay(const OverlayCommand& command);
+    /// Solid or textured quad; `clip` (when given) limits it.
+    void drawQuad(const OverlayQuad& quad, const Rect* clip = nullptr);
+    void drawText(const OverlayText& text, const Rect* clip = nullptr);
+    const std::vector<OverlayCommand>& overlay() const { return m_overlay; }
+    /// Size of a text in pixels with the server's font; `maxWidth` 0 = one line per line break.
+    Vec2 measureText(std::string_view text, float pixelSize, bool richText = true, float maxWidth = 0.0f) const;
+    /// The font used for layout (the real font in the GL backend, a fixed approximation headless).
+    const FontMetrics& fontMetrics() const { return *m_font; }
+    void setFontMetrics(std::shared_ptr<const FontMetrics> font);
+
+    // ---- frame
+    /// Advances particles and trails by `dt` seconds (scaled time).
+    void update(float dt);
+    /// Culls for every enabled camera; fills cameraView() and visibilityChanges().
+    void cull();
+    /// Draws the culled frame and the overlay. Headless: only counts.
+    virtual void render();
+    /// What a camera saw at the last cull (nullptr for a camera that was not culled).
+    const CameraView* cameraView(CameraId id) const;
+    /// Instances visible to `camera` at the last cull, sorted by id.
+    const std::vector<InstanceId>& visibleInstances(CameraId camera) const;
+    bool isVisibleTo(InstanceId instance, CameraId camera) const;
+    /// Visible to any camera at the last cull.
+    bool isVisible(InstanceId instance) const;
+    const VisibilityChanges& visibilityChanges() const { return m_changes; }
+    /// Counters of the last cull (estimates) or, with a backend, of the last render.
+    const RenderStats& stats() const { return m_stats; }
+
+    /// Drawing target in pixels. Headless: as set (default 1280 x 720); backends follow the window.
+    int targetWidth() const { return m_targetWidth; }
+    int targetHeight() const { return m_targetHeight; }
+    void setTargetSize(int width, int height);
+    /// Reads the last rendered frame (rows top down, alpha 255); false headless.
+    virtual bool readPixels(ImageData& out);
+    /// Writes the last rendered frame as PNG; false (logged) headless or on a write error.
+    virtual bool saveScreenshot(const std::string& path);
+    /// "null", or the GL renderer string.
+    virtual std::string rendererName() const { return "null"; }
+
+protected:
+    struct MeshRecord {
+        MeshData data;
+        Bounds bounds;
+        uint32_t revision = 0;
+    };
+    struct TextureRecord {
+        ImageData image;  // cleared by backends after upload
+        TextureOptions options;
+        std::string path;
+        int width = 0, height = 0;
+        uint32_t revision = 0;
+    };
+    struct InstanceRecord {
+        InstanceDesc desc;
+        Bounds worldBounds;
+        bool boundsDirty = true;
+    };
+    struct BatchRecord {
+        BatchDesc desc;
+        std::vector<Bounds> worldBounds;
+        bool boundsDirty = true;
+        uint32_t revision = 0;
+    };
+    struct TerrainChunk {
+        Bounds bounds;
+        std::vector<uint32_t> lodFirstIndex;  // into the terrain's index list, per level
+        std::vector<uint32_t> lodIndexCount;
+    };
+    struct TerrainRecord {
+        TerrainDesc desc;  // heights cleared after building
+        MeshData mesh;     // every chunk at every level, one vertex list
+        std::vector<TerrainChunk> chunks;
+    };
+    struct ParticleRecord {
+        ParticleDesc desc;
+        std::vector<Particle> live;
+        bool playing = false;
+        bool emitting = false;
+        float cycleTime = 0;
+        float emitCarry = 0;
+        std::mt19937 rng;
+    };
+    struct TrailRecord {
+        TrailDesc desc;
+        std::vector<TrailPoint> points;
+        bool hasHead = false;
+    };
+
+    /// Hooks for backends, called after the CPU state changed (ids still valid in the call).
+    virtual void onMeshChanged(MeshId) {}
+    virtual void onMeshFreed(MeshId) {}
+    virtual void onTextureChanged(TextureId) {}
+    virtual void onTextureFreed(TextureId) {}
+    virtual void onTerrainCreated(TerrainId) {}
+    virtual void onTerrainFreed(TerrainId) {}
+    /// Called first in cull(); backends bring the target size up to date here.
+    virtual void onBeforeCull() {}
+    enum class DecodeResult { NoDecoder, Ok, Failed };
+    /// Decodes an image file into RGBA8 (backends with an image library); `error` says why it failed.
+    virtual DecodeResult decodeImageFile(const std::string& path, ImageData& out, std::string& error);
+
+    template <class T>
+    struct Store {
+        std::vector<std::unique_ptr<T>> slots;
+        uint32_t add(T value) {
+            slots.push_back(std::make_unique<T>(std::move(value)));
+            return uint32_t(slots.size());
+        }
+        T* get(uint32_t id) const { return id > 0 && id <= slots.size() ? slots[id - 1].get() : nullptr; }
+        bool remove(uint32_t id) {
+            if (!get(id)) return false;
+            slots[id - 1].reset();
+            return true;
+        }
+        template <class F>
+        void each(F&& f) const {
+            for (size_t i = 0; i < slots.size(); ++i)
+                if (slots[i]) f(uint32_t(i + 1), *slots[i]);
+        }
+    };
+
+    MeshRecord* meshRecord(MeshId id) const { return m_meshes.get(id.value); }
+    TextureRecord* textureRecord(TextureId id) const { return m_textures.get(id.value); }
+    const Store<InstanceRecord>& instances() const { return m_instances; }
+    const Store<BatchRecord>& batches() const { return m_batches; }
+    TerrainRecord* terrainRecord(TerrainId id) const { return m_terrains.get(id.value); }
+    const Store<TerrainRecord>& terrains() const { return m_terrains; }
+    const Store<ParticleRecord>& particleSystems() const { return m_particles; }
+    const Store<TrailRecord>& trailStore() const { return m_trails; }
+    const std::vector<CameraView>& cameraViews() const { return m_views; }
+    RenderStats& mutableStats() { return m_stats; }
+    /// Camera position of a culled view.
+    static Vec3 viewPosition(const CameraView& v, const RenderServer& s);
+    static void warnBadId(const char* what, uint32_t id);
+
+private:
+    void refreshBounds(InstanceRecord& r) const;
+    void refreshBounds(BatchRecord& r) const;
+    void emitParticles(ParticleRecord& p, int count);
+
+    Store<MeshRecord> m_meshes;
+    Store<TextureRecord> m_textures;
+    Store<MaterialDesc> m_materials;
+    mutable Store<InstanceRecord> m_instances;
+    mutable Store<BatchRecord> m_batches;
+    Store<TerrainRecord> m_terrains;
+    Store<CameraDesc> m_cameras;
+    Store<ParticleRecord> m_particles;
+    Store<LineDesc> m_lines;
+    Store<TrailRecord> m_trails;
+
+    LightDesc m_light;
+    FogDesc m_fog;
+    MaterialId m_sky;
+    std::vector<OverlayCommand> m_overlay;
+    std::shared_ptr<const FontMetrics> m_font;
+
+    std::vector<CameraView> m_views;
+    std::vector<InstanceId> m_visibleUnion;  // sorted
+    VisibilityChanges m_changes;
+    RenderStats m_stats;
+    float m_time = 0;
+    int m_targetWidth = 1280;
+    int m_targetHeight = 720;
+};
+
+/// The render server with no backend: state, culling, particles and counters only.
+std::unique_ptr<RenderServer> createNullRenderServer();
+
+}  // namespace ws
