@@ -4,12 +4,13 @@
 
 // Each area registers its components in its own function; the list below calls them in order.
 // (area registration headers)
+#include "engine/ui/UiModule.h"
 
 namespace ws {
 
 void registerEngineTypes(TypeRegistry& types) {
-    (void)types;
     // (area registration calls)
+    registerUiComponents(types);
 }
 
 }  // namespace ws

@@ -1,0 +1,72 @@
+#include "app/GameSetup.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "app/PlayScript.h"
+#include "engine/backends/SqliteSettings.h"
+#include "engine/core/DataDir.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Settings.h"
+#include "engine/input/InputModule.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/EngineTypes.h"
+#include "engine/services/Analytics.h"
+#include "engine/ui/UiModule.h"
+#include "game/GameTypes.h"
+
+namespace wildscope {
+
+namespace fs = std::filesystem;
+
+int runGame(const GameOptions& opt) {
+    std::string dataDir = opt.dataDir.empty() ? ws::defaultDataDir() : opt.dataDir;
+    std::error_code ec;
+    if (opt.fresh) {
+        for (const char* f : {"settings.db", "settings.db-wal", "settings.db-shm", "analytics.log"}) fs::remove(fs::path(dataDir) / f, ec);
+    }
+    fs::create_directories(dataDir, ec);
+
+    std::unique_ptr<ws::SettingsStore> store;
+    try {
+        store = ws::openSqliteSettings((fs::path(dataDir) / "settings.db").string());
+        ws::Settings::setStore(store.get());
+    } catch (const std::exception& e) {
+        ws::Log::error(std::string("stored settings unavailable, using memory only: ") + e.what());
+    }
+    ws::LocalAnalyticsSink analytics((fs::path(dataDir) / "analytics.log").string());
+    ws::Analytics::setSdk(&analytics);
+
+    ws::TypeRegistry types;
+    ws::registerEngineTypes(types);
+    registerGameTypes(types);
+
+    int status = 0;
+    {
+        ws::Engine engine(types);
+        engine.setContentDir(opt.contentDir);
+        engine.addModule(std::make_unique<ws::InputModule>());
+        engine.addModule(std::make_unique<ws::UiModule>());
+
+        if (!opt.play.empty()) {
+            engine.setFixedFrameStep(opt.step > 0 ? opt.step : 1.0 / 60.0);
+            PlayScript script(engine, std::cout);
+            status = script.runFile(opt.play);
+        } else {
+            engine.setFixedFrameStep(opt.step > 0 ? opt.step : 1.0 / 60.0);
+            std::string first = opt.scene.empty() && !engine.buildList().empty() ? engine.buildList().front() : opt.scene;
+            if (!engine.loadSceneNow(first)) status = 1;
+            double seconds = opt.seconds > 0 ? opt.seconds : 5.0;
+            int frames = opt.frames > 0 ? opt.frames : int(seconds / engine.fixedFrameStep());
+            for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.frame();
+            std::cout << "headless run: scene " << (engine.activeScene() ? engine.activeScene()->name() : "none")
+                      << " after " << frames << " frames\n";
+        }
+    }
+    ws::Analytics::setSdk(nullptr);
+    ws::Settings::setStore(nullptr);
+    return status;
+}
+
+}  // namespace wildscope

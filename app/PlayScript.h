@@ -1,0 +1,46 @@
+// The headless play-script driver: one command a line, run against the real content.
+//
+//   settings clear | settings set-int KEY N | settings set-string KEY TEXT
+//   load SCENE              a scene by name or build position, at once
+//   frames N | seconds T    run frames (T in unscaled seconds)
+//   click OBJECT            press and release the pointer on OBJECT's button
+//   key down|up KEY | axis NAME VALUE | touch ID PHASE X Y
+//   call OBJECT COMPONENT METHOD [ARG] | set OBJECT COMPONENT FIELD VALUE
+//   print QUERY | expect QUERY VALUE
+//
+// Queries: scene, timescale, active OBJECT, text OBJECT, pref KEY, field OBJECT COMPONENT FIELD,
+// event NAME, log LEVEL TEXT. OBJECT is a path from the scene root, a unique object name, or * for
+// the one object that carries COMPONENT. Texts go in double quotes with \" and \\ escapes.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace ws {
+class Engine;
+}
+
+namespace wildscope {
+
+class PlayScript {
+public:
+    explicit PlayScript(ws::Engine& engine, std::ostream& out) : m_engine(engine), m_out(out) {}
+
+    /// Runs a script file; returns the process exit status (0 ok, 1 a failed expect, 2 a bad script).
+    int runFile(const std::string& path);
+    /// Runs script text; `name` is used in messages.
+    int run(const std::string& text, const std::string& name);
+
+    /// Splits a line into words, honouring double quotes and their escapes.
+    static bool tokenize(const std::string& line, std::vector<std::string>& out, std::string& error);
+
+private:
+    void execute(const std::vector<std::string>& words);
+    void fail(int status, const std::string& message);
+
+    ws::Engine& m_engine;
+    std::ostream& m_out;
+};
+
+}  // namespace wildscope

@@ -1,0 +1,62 @@
+// Drawn user-interface elements: the Graphic base (colour, raycast target), Text and Image.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/math/Vec.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/Sprite.h"
+
+namespace ws {
+
+template <class T> class TypeBuilder;
+class RectTransform;
+
+class Graphic : public Component {
+public:
+    Color color = Color::white();
+    /// Takes pointer hits (and blocks what lies below).
+    bool raycastTarget = true;
+
+    RectTransform* rect() const;
+    static void reflect(TypeBuilder<Graphic>& t);
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+/// A text with the <size=N>, <color=...> and <b> markup when richText is on.
+class Text : public Graphic {
+public:
+    std::string text;
+    int fontSize = 14;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool richText = true;
+    bool bold = false;
+
+    static void reflect(TypeBuilder<Text>& t);
+};
+
+enum class ImageType { Simple, Sliced, Tiled, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
+class Image : public Graphic {
+public:
+    Ref<Sprite> sprite;
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Radial360;
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+
+    float fillAmount() const { return m_fillAmount; }
+    /// Kept within 0..1.
+    void setFillAmount(float f) { m_fillAmount = f < 0 ? 0 : (f > 1 ? 1 : f); }
+
+    static void reflect(TypeBuilder<Image>& t);
+
+private:
+    float m_fillAmount = 1;
+};
+
+}  // namespace ws

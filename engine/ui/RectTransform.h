@@ -1,0 +1,38 @@
+// Layout of a user-interface element inside its parent's rectangle: anchors, pivot, position and
+// size. Rectangles are in screen pixels with the origin at the bottom left.
+#pragma once
+
+#include "engine/math/Vec.h"
+#include "engine/scene/Component.h"
+
+namespace ws {
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    bool operator==(const Rect&) const = default;
+};
+
+class Canvas;
+template <class T> class TypeBuilder;
+
+class RectTransform : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{};   ///< pivot offset from the anchor reference, canvas units
+    Vec2 sizeDelta{100, 100};  ///< size beyond the anchors' span, canvas units
+
+    /// The rectangle in screen pixels, from the parents' layout and the canvas scale.
+    Rect screenRect() const;
+    /// The rectangle in its canvas's units (before the canvas scale).
+    Rect canvasRect() const;
+    /// The canvas this element belongs to (nearest ancestor), or nullptr.
+    Canvas* canvas() const;
+
+    static void reflect(TypeBuilder<RectTransform>& t);
+};
+
+}  // namespace ws

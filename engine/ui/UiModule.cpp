@@ -1,0 +1,159 @@
+#include "engine/ui/UiModule.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Sprite.h"
+
+namespace ws {
+
+void UiModule::attach(Engine& e) {
+    m_engine = &e;
+    e.assets().registerLoader<Sprite>([](const std::string& name, const std::string& dir) -> std::unique_ptr<Asset> {
+        for (const char* ext : {".png", ".jpg", ""}) {
+            std::string path = dir + "/textures/" + name + ext;
+            if (std::filesystem::is_regular_file(path)) {
+                auto s = std::make_unique<Sprite>();
+                s->file = path;
+                return s;
+            }
+        }
+        return nullptr;
+    });
+}
+
+std::vector<Canvas*> UiModule::canvasesInOrder() const {
+    std::vector<Canvas*> out;
+    m_engine->forEachObject([&](SceneObject& o) {
+        if (!o.activeInHierarchy()) return;
+        if (auto* c = o.getComponent<Canvas>(); c && c->enabled()) {
+            // Nested canvases draw as part of their parent's tree.
+            for (SceneObject* p = o.parent(); p; p = p->parent())
+                if (p->getComponent<Canvas>()) return;
+            out.push_back(c);
+        }
+    });
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+void UiModule::collect(SceneObject& o, int canvasOrder, std::vector<UiDrawCommand>& out) const {
+    if (!o.activeInHierarchy()) return;
+    RectTransform* rt = o.getComponent<RectTransform>();
+    if (rt) {
+        Selectable* sel = o.getComponent<Selectable>();
+        for (const auto& comp : o.components()) {
+            auto* g = dynamic_cast<Graphic*>(comp.get());
+            if (!g || !g->enabled() || !g->alive()) continue;
+            UiDrawCommand cmd;
+            cmd.rect = rt->screenRect();
+            cmd.color = g->color;
+            cmd.canvasOrder = canvasOrder;
+            // A selectable tints the graphic it drives.
+            Selectable* driver = sel && (sel->targetGraphic.getOrNull() == g || !sel->targetGraphic) ? sel : nullptr;
+            if (driver) cmd.color = cmd.color * driver->stateColor();
+            if (auto* img = dynamic_cast<Image*>(g)) {
+                cmd.kind = UiDrawCommand::Kind::Image;
+                Sprite* sp = driver && driver->stateSprite() ? driver->stateSprite() : img->sprite.getOrNull();
+                if (sp) { cmd.spriteFile = sp->file; cmd.spriteBorder = sp->border; }
+                cmd.imageType = img->type;
+                cmd.fillMethod = img->fillMethod;
+                cmd.fillOrigin = img->fillOrigin;
+                cmd.fillClockwise = img->fillClockwise;
+                cmd.fillAmount = img->fillAmount();
+            } else if (auto* txt = dynamic_cast<Text*>(g)) {
+                cmd.kind = UiDrawCommand::Kind::Text;
+                cmd.text = txt->text;
+                Canvas* c = rt->canvas();
+                cmd.fontSize = float(txt->fontSize) * (c ? c->scaleFactor() : 1.0f);
+                cmd.alignment = txt->alignment;
+                cmd.richText = txt->richText;
+                cmd.bold = txt->bold;
+            } else {
+                continue;
+            }
+            out.push_back(std::move(cmd));
+        }
+    }
+    for (const auto& ch : o.children()) collect(*ch, canvasOrder, out);
+}
+
+void UiModule::drawGui() {
+    m_draw.clear();
+    for (Canvas* c : canvasesInOrder()) collect(c->object(), c->sortingOrder, m_draw);
+}
+
+namespace {
+// Depth-first, draw order; later entries lie on top.
+void gatherTargets(SceneObject& o, std::vector<Graphic*>& out) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& comp : o.components())
+        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->alive() && g->enabled() && g->raycastTarget) out.push_back(g);
+    for (const auto& ch : o.children()) gatherTargets(*ch, out);
+}
+}  // namespace
+
+Selectable* UiModule::hitTest(Vec2 p) const {
+    auto canvases = canvasesInOrder();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        std::vector<Graphic*> targets;
+        gatherTargets((*it)->object(), targets);
+        for (auto g = targets.rbegin(); g != targets.rend(); ++g) {
+            RectTransform* rt = (*g)->rect();
+            if (!rt || !rt->screenRect().contains(p)) continue;
+            for (SceneObject* o = &(*g)->object(); o; o = o->parent()) {
+                if (auto* s = o->getComponent<Selectable>(); s && s->isActiveAndEnabled())
+                    return s->interactable ? s : nullptr;
+                if (o->getComponent<Canvas>()) break;
+            }
+            return nullptr;  // a plain graphic on top swallows the press
+        }
+    }
+    return nullptr;
+}
+
+void UiModule::pressAt(Press& p, Vec2 pos) {
+    if (Selectable* s = hitTest(pos)) {
+        p.target = Ref<Selectable>(s);
+        m_engine->guard(*s, Phase::Frame, [&] { s->pointerDown(pos); });
+    }
+}
+
+void UiModule::release(Press& p, Vec2 pos) {
+    if (Selectable* s = p.target.getOrNull()) {
+        bool over = hitTest(pos) == s;
+        m_engine->guard(*s, Phase::Frame, [&] { s->pointerUp(pos, over); });
+    }
+    p.target.reset();
+}
+
+void UiModule::inputPoll() {
+    InputState& in = Input::state();
+    Vec2 mp = in.mousePosition();
+    if (in.mouseButtonDown(0)) pressAt(m_pressed, mp);
+    if (Selectable* s = m_pressed.target.getOrNull(); s && in.mouseButton(0))
+        m_engine->guard(*s, Phase::Frame, [&] { s->pointerDrag(mp); });
+    if (in.mouseButtonUp(0)) release(m_pressed, mp);
+
+    for (const Touch& t : in.touches()) {
+        auto it = std::find_if(m_touchPressed.begin(), m_touchPressed.end(), [&](auto& e) { return e.first == t.fingerId; });
+        if (t.phase == TouchPhase::Began) {
+            Press p;
+            pressAt(p, t.position);
+            if (p.target) m_touchPressed.emplace_back(t.fingerId, p);
+        } else if (it != m_touchPressed.end()) {
+            if (t.phase == TouchPhase::Moved)
+                if (Selectable* s = it->second.target.getOrNull())
+                    m_engine->guard(*s, Phase::Frame, [&] { s->pointerDrag(t.position); });
+            if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+                release(it->second, t.position);
+                m_touchPressed.erase(it);
+            }
+        }
+    }
+}
+
+}  // namespace ws

@@ -1,0 +1,72 @@
+// The user interface in the frame: pointer and touch presses go to the topmost interactable widget
+// (at the input poll, after the input module), and the canvases become a draw list at drawGui,
+// which the renderer draws (the null renderer ignores it). Also registers the sprite loader.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vec.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace ws {
+
+class Selectable;
+class Canvas;
+
+/// One thing to draw over the 3D view, in screen pixels (origin bottom left), back to front.
+struct UiDrawCommand {
+    enum class Kind { Image, Text } kind = Kind::Image;
+    Rect rect;
+    Color color;
+    std::string spriteFile;     ///< empty: a plain coloured quad
+    Vec4 spriteBorder{};        ///< for sliced images, pixels
+    ImageType imageType = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    float fillAmount = 1;
+    std::string text;
+    float fontSize = 14;        ///< pixels, after the canvas scale
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool richText = true;
+    bool bold = false;
+    int canvasOrder = 0;
+};
+
+class UiModule : public EngineModule {
+public:
+    void attach(Engine& e) override;
+    void inputPoll() override;
+    void drawGui() override;
+    void sceneUnloading(Scene&) override { m_pressed = {}; m_touchPressed.clear(); }
+
+    /// This frame's draw list (filled at drawGui).
+    const std::vector<UiDrawCommand>& drawList() const { return m_draw; }
+    /// The interactable widget under a screen point, or nullptr (a raycast target that is not
+    /// interactable blocks what lies below it).
+    Selectable* hitTest(Vec2 screenPoint) const;
+    /// Canvases in draw order (sorting order, then hierarchy order).
+    std::vector<Canvas*> canvasesInOrder() const;
+
+private:
+    struct Press {
+        Ref<Selectable> target;
+    };
+    void collect(SceneObject& o, int canvasOrder, std::vector<UiDrawCommand>& out) const;
+    void pressAt(Press& p, Vec2 pos);
+    void release(Press& p, Vec2 pos);
+
+    Engine* m_engine = nullptr;
+    std::vector<UiDrawCommand> m_draw;
+    Press m_pressed;
+    std::vector<std::pair<int, Press>> m_touchPressed;
+};
+
+/// Registers RectTransform, Canvas, Graphic, Text, Image, Selectable, Button, Slider, Scrollbar.
+void registerUiComponents(TypeRegistry& types);
+
+}  // namespace ws

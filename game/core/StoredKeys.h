@@ -1,0 +1,21 @@
+// Every stored-settings key the game reads or writes. All integers are 32-bit; an absent key
+// reads as the default the caller passes (0 or empty unless noted).
+#pragma once
+
+namespace wildscope::keys {
+
+inline constexpr const char* Unlocked = "Unlocked";          ///< index of the highest unlocked level
+inline constexpr const char* CurrentMission = "CurrentMission";  ///< level index restored by the menu; only written as 0
+inline constexpr const char* Selection = "Selection";        ///< player-rig choice
+inline constexpr const char* Coins = "Coins";
+inline constexpr const char* Diamonds = "Diamonds";
+inline constexpr const char* Gems = "Gems";
+inline constexpr const char* FirstTime = "first_time";       ///< wheel screen's one-time grant made
+inline constexpr const char* ConsentAd = "ConsentAd";        ///< advertising consent given
+inline constexpr const char* ConsentValue = "ConsentValue";  ///< analytics consent value
+inline constexpr const char* GameId = "GameId";              ///< string: prefixes the packaged file names
+
+/// "Gun1" .. "Gun5": 1 once gun N has been bought; gun 0 is always owned and has no key.
+inline constexpr const char* GunKeys[] = {"", "Gun1", "Gun2", "Gun3", "Gun4", "Gun5"};
+
+}  // namespace wildscope::keys
