@@ -4,6 +4,9 @@
 #include <iostream>
 
 #include "app/PlayScript.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudio.h"
+#include "engine/backends/OpenAlAudio.h"
 #include "engine/backends/SqliteSettings.h"
 #include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
@@ -48,6 +51,9 @@ int runGame(const GameOptions& opt) {
         engine.setContentDir(opt.contentDir);
         engine.addModule(std::make_unique<ws::InputModule>());
         engine.addModule(std::make_unique<ws::UiModule>());
+        // Headless runs need no sound card: the null server keeps what played for the queries.
+        engine.addModule(std::make_unique<ws::AudioModule>(opt.headless ? std::unique_ptr<ws::AudioServer>(std::make_unique<ws::NullAudio>())
+                                                                        : ws::createOpenAlAudio()));
 
         if (!opt.play.empty()) {
             engine.setFixedFrameStep(opt.step > 0 ? opt.step : 1.0 / 60.0);

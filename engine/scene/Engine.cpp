@@ -442,6 +442,7 @@ void Engine::endOfFrame() {
             if (SceneObject* p = o.getOrNull()) destroyNow(*p);
     }
     std::erase_if(m_invokes, [](const auto& i) { return i->done || !i->target; });
+    std::erase_if(m_sequences, [this](const auto& r) { return r->finished || sequenceOwnerGone(*r); });
 }
 
 void Engine::reportCallbackError(const Component& c, std::string_view callback, std::string_view what, bool missingRef) {

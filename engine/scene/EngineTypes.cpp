@@ -4,6 +4,7 @@
 
 // Each area registers its components in its own function; the list below calls them in order.
 // (area registration headers)
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/UiModule.h"
 
 namespace ws {
@@ -11,6 +12,7 @@ namespace ws {
 void registerEngineTypes(TypeRegistry& types) {
     // (area registration calls)
     registerUiComponents(types);
+    registerAudioComponents(types);
 }
 
 }  // namespace ws

@@ -94,7 +94,7 @@ TEST_F(CloneTest, BrokenSceneDataIsReportedWithItsPlaceAndTheRestLoads) {
                              "scenes/S.json: at /objects/0 \"Ctl\"/components/0 \"Linker\"/fields/inner: no object at path 'Nowhere/Else'"),
               1);
     EXPECT_EQ(ws::Log::count(ws::LogLevel::Error,
-                             "scenes/S.json: at /objects/0 \"Ctl\"/components/1: unknown component type 'NoSuchThing'"),
+                             "scenes/S.json: at /objects/0 \"Ctl\"/components/1 \"NoSuchThing\": unknown component type 'NoSuchThing'"),
               1);
 }
 
