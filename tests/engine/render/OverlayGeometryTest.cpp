@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/OverlayGeometry.h"
+
+namespace ws {
+namespace {
+
+bool covers(const std::vector<OverlayVertex>& tris, Vec2 p) {
+    for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+        Vec2 a = tris[i].pos, b = tris[i + 1].pos, c = tris[i + 2].pos;
+        auto side = [](Vec2 u, Vec2 v, Vec2 w) { return (v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x); };
+        float d1 = side(a, b, p), d2 = side(b, c, p), d3 = side(c, a, p);
+        bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+        if (!(neg && pos)) return true;
+    }
+    return false;
+}
+
+TEST(OverlayGeometry, FillAmountsCoverTheRightShare) {
+    struct Case {
+        FillMethod method;
+        int origin;
+        bool clockwise;
+        float amount;
+        Vec2 inside, outside;
+    };
+    // Rect 0,0 - 100,50 (centre 50,25).
+    const Case cases[] = {
+        {FillMethod::Horizontal, 0, true, 0.3f, {10, 25}, {40, 25}},
+        {FillMethod::Horizontal, 1, true, 0.3f, {90, 25}, {60, 25}},
+        {FillMethod::Vertical, 0, true, 0.5f, {50, 40}, {50, 10}},
+        {FillMethod::Vertical, 1, true, 0.5f, {50, 10}, {50, 40}},
+        // Radial from the bottom, clockwise on screen: first the lower-left quarter.
+        {FillMethod::Radial360, 0, true, 0.25f, {20, 45}, {80, 45}},
+        {FillMethod::Radial360, 0, false, 0.25f, {80, 45}, {20, 45}},
+        {FillMethod::Radial360, 2, true, 0.5f, {80, 25}, {20, 25}},
+        {FillMethod::Radial360, 0, true, 0.75f, {50, 5}, {80, 45}},
+    };
+    for (const Case& c : cases) {
+        OverlayQuad q;
+        q.rect = {0, 0, 100, 50};
+        q.filled = true;
+        q.fill = {c.method, c.amount, c.origin, c.clockwise};
+        auto tris = OverlayGeometry::triangles(q);
+        SCOPED_TRACE(testing::Message() << int(c.method) << " origin " << c.origin << " amount " << c.amount);
+        EXPECT_NEAR(OverlayGeometry::area(tris), 5000 * c.amount, 1.0f);
+        EXPECT_TRUE(covers(tris, c.inside));
+        EXPECT_FALSE(covers(tris, c.outside));
+    }
+    OverlayQuad q;
+    q.rect = {0, 0, 100, 50};
+    q.filled = true;
+    q.fill = {FillMethod::Radial360, 0.0f, 0, true};
+    EXPECT_TRUE(OverlayGeometry::triangles(q).empty());
+    q.fill.amount = 7;  // clamped to a full image
+    EXPECT_NEAR(OverlayGeometry::area(OverlayGeometry::triangles(q)), 5000, 0.01f);
+}
+
+TEST(OverlayGeometry, ClipCutsGeometryAndTextureCoordinates) {
+    OverlayQuad q;
+    q.rect = {0, 0, 100, 100};
+    q.uv = {0, 0, 1, 1};
+    Rect clip{50, 25, 100, 50};
+    auto tris = OverlayGeometry::triangles(q, &clip);
+    EXPECT_NEAR(OverlayGeometry::area(tris), 50 * 50, 0.01f);
+    for (const OverlayVertex& v : tris) {
+        EXPECT_GE(v.pos.x, 50 - 1e-3f);
+        EXPECT_LE(v.pos.y, 75 + 1e-3f);
+        EXPECT_NEAR(v.uv.x, v.pos.x / 100.0f, 1e-5f);
+        EXPECT_NEAR(v.uv.y, v.pos.y / 100.0f, 1e-5f);
+    }
+    Rect away{200, 200, 10, 10};
+    EXPECT_TRUE(OverlayGeometry::triangles(q, &away).empty());
+}
+
+}  // namespace
+}  // namespace ws

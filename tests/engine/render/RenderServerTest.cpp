@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/RenderServer.h"
+#include "engine/render/TestTerrainScene.h"
+
+namespace ws {
+namespace {
+
+class RenderServerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Log::clear();
+        server = createNullRenderServer();
+        cube = server->createMesh(MeshBuilder::box());
+        mat = server->createMaterial({});
+        CameraDesc c;  // at the origin looking along +z
+        c.farClip = 100;
+        cam = server->createCamera(c);
+    }
+    InstanceId at(Vec3 p, int layer = 0) {
+        InstanceDesc d;
+        d.mesh = cube;
+        d.material = mat;
+        d.world = Mat4::trs(p, Quat::identity(), Vec3::one());
+        d.layer = layer;
+        return server->createInstance(d);
+    }
+    std::unique_ptr<RenderServer> server;
+    MeshId cube;
+    MaterialId mat;
+    CameraId cam;
+};
+
+TEST_F(RenderServerTest, CullsByFrustumFarPlaneLayerMaskAndDistance) {
+    InstanceId ahead = at({0, 0, 10}), behind = at({0, 0, -10}), left = at({-40, 0, 10}), far = at({0, 0, 150});
+    InstanceId edge = at({0, 0, 100.4f});  // the box pokes through the far plane
+    InstanceId layered = at({0, 0, 20}, 5), hidden = at({1, 0, 10});
+    server->setInstanceVisible(hidden, false);
+    server->cull();
+    const auto& seen = server->visibleInstances(cam);
+    EXPECT_EQ(seen, (std::vector<InstanceId>{ahead, edge, layered}));
+    EXPECT_FALSE(server->isVisibleTo(behind, cam));
+    EXPECT_FALSE(server->isVisible(left));
+    EXPECT_FALSE(server->isVisible(far));
+
+    CameraDesc c = *server->camera(cam);
+    c.cullingMask = ~(1u << 5);
+    c.layerCullDistances[0] = 15;  // layer 0 only up to 15 m
+    server->setCamera(cam, c);
+    server->cull();
+    EXPECT_EQ(server->visibleInstances(cam), (std::vector<InstanceId>{ahead}));
+
+    // A disabled camera sees nothing; a second camera has its own list.
+    c.enabled = false;
+    server->setCamera(cam, c);
+    CameraDesc back;
+    back.rotation = Quat::euler(0, 180, 0);
+    CameraId cam2 = server->createCamera(back);
+    server->cull();
+    EXPECT_TRUE(server->visibleInstances(cam).empty());
+    EXPECT_EQ(server->visibleInstances(cam2), (std::vector<InstanceId>{behind}));
+}
+
+TEST_F(RenderServerTest, ReportsInstancesThatBecameVisibleOrInvisible) {
+    InstanceId a = at({0, 0, 10}), b = at({0, 0, 20});
+    server->cull();
+    EXPECT_EQ(server->visibilityChanges().becameVisible, (std::vector<InstanceId>{a, b}));
+    EXPECT_TRUE(server->visibilityChanges().becameInvisible.empty());
+    server->setInstanceTransform(a, Mat4::trs({0, 0, -10}, Quat::identity(), Vec3::one()));
+    server->cull();
+    EXPECT_TRUE(server->visibilityChanges().becameVisible.empty());
+    EXPECT_EQ(server->visibilityChanges().becameInvisible, (std::vector<InstanceId>{a}));
+    server->cull();
+    EXPECT_TRUE(server->visibilityChanges().becameInvisible.empty());
+    server->freeInstance(b);
+    server->cull();
+    EXPECT_EQ(server->visibilityChanges().becameInvisible, (std::vector<InstanceId>{b}));
+}
+
+TEST_F(RenderServerTest, BatchesAreCulledPerCopy) {
+    BatchDesc d;
+    d.mesh = cube;
+    d.material = mat;
+    for (float z : {10.0f, -10.0f, 30.0f, 500.0f}) d.worlds.push_back(Mat4::trs({0, 0, z}, Quat::identity(), Vec3::one()));
+    BatchId b = server->createBatch(d);
+    server->cull();
+    const CameraView* v = server->cameraView(cam);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->batches.size(), 1u);
+    EXPECT_EQ(v->batches[0].batch, b);
+    EXPECT_EQ(v->batches[0].copies, (std::vector<uint32_t>{0, 2}));
+    EXPECT_EQ(server->stats().triangles, 24);
+}
+
+TEST_F(RenderServerTest, BadInputIsLoggedAndIgnored) {
+    EXPECT_FALSE(server->setInstanceTransform(InstanceId{999}, Mat4{}));
+    EXPECT_EQ(Log::count(LogLevel::Warning, "render: no instance with id 999"), 1);
+    EXPECT_FALSE(server->createMesh(MeshData{}));
+    EXPECT_FALSE(server->createTexture(ImageData{2, 2, {1, 2, 3}}));
+    EXPECT_FALSE(server->loadTexture("/nonexistent/picture.png"));
+    EXPECT_EQ(Log::count(LogLevel::Error, "render: texture file not found: /nonexistent/picture.png"), 1);
+    EXPECT_FALSE(server->createTerrain(TerrainDesc{}));
+    InstanceId odd = at({0, 0, 10}, 40);
+    EXPECT_EQ(server->instance(odd)->layer, 0);
+    MeshData broken;
+    broken.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    broken.indices = {0, 1, 2, 0, 1, 7, 2};
+    MeshId m = server->createMesh(broken);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(server->meshData(m)->indices.size(), 3u);
+    EXPECT_EQ(server->meshData(m)->normals.size(), 3u);
+    EXPECT_FALSE(server->saveScreenshot("/tmp/x.png"));
+    ImageData img;
+    EXPECT_FALSE(server->readPixels(img));
+}
+
+TEST_F(RenderServerTest, MaterialPropertiesByName) {
+    ASSERT_TRUE(server->setMaterialColor(mat, "_Color", Color{1, 0, 0, 1}));
+    ASSERT_TRUE(server->setMaterialColor(mat, kTintColor, Color{0, 1, 0, 1}));
+    ASSERT_TRUE(server->setMaterialFloat(mat, "_Width", 0.5f));
+    const MaterialDesc* d = server->material(mat);
+    EXPECT_EQ(d->color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(d->colors.at(kTintColor), (Color{0, 1, 0, 1}));
+    EXPECT_EQ(d->floats.at("_Width"), 0.5f);
+}
+
+TEST_F(RenderServerTest, ParticlesEmitAgeAndStop) {
+    ParticleDesc d;
+    d.rate = 100;
+    d.burst = 5;
+    d.lifetime = 0.5f;
+    d.speed = 2;
+    d.spreadAngle = 0;
+    d.duration = 1;
+    d.looping = false;
+    d.position = {0, 0, 10};
+    ParticleSystemId p = server->createParticles(d);
+    EXPECT_FALSE(server->isPlaying(p));
+    server->playParticles(p);
+    EXPECT_EQ(server->particleCount(p), 5);
+    for (int i = 0; i < 10; ++i) server->update(0.01f);  // 0.1 s: about 10 more
+    EXPECT_NEAR(server->particleCount(p), 15, 1);
+    EXPECT_NEAR(server->liveParticles(p)[0].position.z, 10.2f, 1e-3f);  // along +z at 2 m/s
+    server->cull();
+    EXPECT_EQ(server->cameraView(cam)->particles, (std::vector<ParticleSystemId>{p}));
+    for (int i = 0; i < 150; ++i) server->update(0.01f);  // past the one-second cycle and the lifetime
+    EXPECT_EQ(server->particleCount(p), 0);
+    EXPECT_FALSE(server->isPlaying(p));
+
+    server->playParticles(p);
+    server->update(0.1f);
+    server->stopParticles(p);
+    EXPECT_FALSE(server->isPlaying(p));
+    EXPECT_GT(server->particleCount(p), 0);  // live ones finish
+    server->stopParticles(p, true);
+    EXPECT_EQ(server->particleCount(p), 0);
+}
+
+TEST_F(RenderServerTest, TrailsLeavePointsThatExpire) {
+    TrailDesc d;
+    d.time = 0.5f;
+    d.minVertexDistance = 1.0f;
+    TrailId t = server->createTrail(d);
+    for (int i = 0; i <= 10; ++i) {
+        server->setTrailPosition(t, {0, 0, float(i) * 0.5f});
+        server->update(0.1f);
+    }
+    // A fixed point every metre plus the head; points older than half a second are gone.
+    const auto& pts = server->trailPoints(t);
+    ASSERT_GE(pts.size(), 2u);
+    EXPECT_EQ(pts.back().position, (Vec3{0, 0, 5}));
+    EXPECT_LE(pts.size(), 5u);
+    for (int i = 0; i < 10; ++i) server->update(0.1f);
+    EXPECT_LE(server->trailPoints(t).size(), 1u);
+}
+
+TEST(TestTerrainSceneCulling, WholeTerrainViewStaysWithinBudget) {
+    auto server = createNullRenderServer();
+    TestTerrainScene s = buildTestTerrainScene(*server);
+    EXPECT_EQ(server->terrainChunkCount(s.terrain), 16 * 16);
+    server->cull();
+    const RenderStats& st = server->stats();
+    // The camera sees the whole 512 m terrain, so every chunk is drawn, most at coarse levels.
+    EXPECT_EQ(st.terrainChunksDrawn, 256);
+    EXPECT_GT(st.batchCopiesVisible, 1500);
+    EXPECT_LE(st.triangles, 150000);
+    EXPECT_LE(st.drawCalls, 20);
+    EXPECT_GT(s.heightAt(256, 256), 0);
+}
+
+TEST(FogDesc, AmountFollowsTheMode) {
+    FogDesc f;
+    f.enabled = true;
+    f.mode = FogMode::Linear;
+    f.start = 10;
+    f.end = 110;
+    EXPECT_FLOAT_EQ(f.amountAt(5), 0);
+    EXPECT_FLOAT_EQ(f.amountAt(60), 0.5f);
+    EXPECT_FLOAT_EQ(f.amountAt(200), 1);
+    f.mode = FogMode::Exponential;
+    f.density = 0.01f;
+    EXPECT_NEAR(f.amountAt(100), 1 - std::exp(-1.0f), 1e-6f);
+    f.mode = FogMode::ExponentialSquared;
+    EXPECT_NEAR(f.amountAt(200), 1 - std::exp(-4.0f), 1e-6f);
+    f.enabled = false;
+    EXPECT_EQ(f.amountAt(1000), 0);
+}
+
+TEST(Frustum, BoxesTouchingThePlanesAreKept) {
+    CameraDesc c;
+    c.fieldOfView = 90;
+    c.nearClip = 1;
+    c.farClip = 50;
+    Frustum f = Frustum::fromMatrix(cameraProjectionMatrix(c, 1.0f) * cameraViewMatrix(c));
+    EXPECT_TRUE(f.intersects({{0, 0, 10}, {1, 1, 1}}));
+    EXPECT_TRUE(f.intersects({{10.5f, 0, 10}, {1, 1, 1}}));   // crosses the right plane x = z
+    EXPECT_FALSE(f.intersects({{12.5f, 0, 10}, {1, 1, 1}}));
+    EXPECT_FALSE(f.intersects({{0, 0, 0.2f}, {0.5f, 0.5f, 0.5f}}));  // before the near plane
+    EXPECT_TRUE(f.intersectsSphere({0, 0, 50.5f}, 1));
+    EXPECT_FALSE(f.intersectsSphere({0, 0, 52}, 1));
+}
+
+}  // namespace
+}  // namespace ws
