@@ -275,7 +275,7 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
             return;
         }
         auto* rt = o->getComponent<ws::RectTransform>();
-        ws::Vec2 at = rt ? rt->screenRect().center() : ws::Vec2{};
+        ws::Vec2 at = rt ? ws::rectCenter(rt->screenRect()) : ws::Vec2{};
         m_engine.guard(*b, ws::Phase::Message, [&] {
             b->pointerDown(at);
             b->pointerUp(at, true);

@@ -38,13 +38,13 @@ public:
 };
 
 enum class ImageType { Simple, Sliced, Tiled, Filled };
-enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+enum class ImageFillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 class Image : public Graphic {
 public:
     Ref<Sprite> sprite;
     ImageType type = ImageType::Simple;
-    FillMethod fillMethod = FillMethod::Radial360;
+    ImageFillMethod fillMethod = ImageFillMethod::Radial360;
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;

@@ -7,12 +7,13 @@
 
 namespace ws {
 
+/// Screen rectangle of a UI element in pixels, origin bottom left, y up.
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
     bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
-    Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     bool operator==(const Rect&) const = default;
 };
+inline Vec2 rectCenter(const Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
 
 class Canvas;
 template <class T> class TypeBuilder;

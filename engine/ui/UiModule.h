@@ -25,7 +25,7 @@ struct UiDrawCommand {
     std::string spriteFile;     ///< empty: a plain coloured quad
     Vec4 spriteBorder{};        ///< for sliced images, pixels
     ImageType imageType = ImageType::Simple;
-    FillMethod fillMethod = FillMethod::Horizontal;
+    ImageFillMethod fillMethod = ImageFillMethod::Horizontal;
     int fillOrigin = 0;
     bool fillClockwise = true;
     float fillAmount = 1;
