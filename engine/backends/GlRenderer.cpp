@@ -975,7 +975,7 @@ void GlRenderer::drawOverlay(int W, int H) {
         for (const OverlayVertex& v : tris) verts.push_back({{v.pos.x, v.pos.y}, {v.uv.x, v.uv.y}, {c.r, c.g, c.b, c.a}, mode});
     };
     for (const OverlayCommand& cmd : overlay()) {
-        const Rect* clip = cmd.clipped ? &cmd.clip : nullptr;
+        const ScreenRect* clip = cmd.clipped ? &cmd.clip : nullptr;
         if (cmd.kind == OverlayCommand::Kind::Quad) {
             const OverlayQuad& q = cmd.quad;
             GLuint img = textureOf(q.texture, 0);

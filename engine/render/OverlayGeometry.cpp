@@ -38,24 +38,24 @@ std::vector<OverlayVertex> clipPlane(const std::vector<OverlayVertex>& poly, int
 
 }  // namespace
 
-std::vector<OverlayVertex> OverlayGeometry::triangles(const OverlayQuad& q, const Rect* clipRect) {
+std::vector<OverlayVertex> OverlayGeometry::triangles(const OverlayQuad& q, const ScreenRect* clipRect) {
     std::vector<OverlayVertex> out;
-    const Rect& r = q.rect;
+    const ScreenRect& r = q.rect;
     if (r.width <= 0 || r.height <= 0) return out;
     if (!q.filled) {
         addRect(out, q, r.x, r.y, r.right(), r.bottom());
     } else {
         const float amount = math::clamp01(q.fill.amount);
         switch (q.fill.method) {
-            case FillMethod::Horizontal:
+            case OverlayFillMethod::Horizontal:
                 if (q.fill.origin == 1) addRect(out, q, r.right() - r.width * amount, r.y, r.right(), r.bottom());
                 else addRect(out, q, r.x, r.y, r.x + r.width * amount, r.bottom());
                 break;
-            case FillMethod::Vertical:
+            case OverlayFillMethod::Vertical:
                 if (q.fill.origin == 1) addRect(out, q, r.x, r.y, r.right(), r.y + r.height * amount);
                 else addRect(out, q, r.x, r.bottom() - r.height * amount, r.right(), r.bottom());
                 break;
-            case FillMethod::Radial360: {
+            case OverlayFillMethod::Radial360: {
                 if (amount <= 0) break;
                 if (amount >= 1) {
                     addRect(out, q, r.x, r.y, r.right(), r.bottom());
@@ -98,7 +98,7 @@ std::vector<OverlayVertex> OverlayGeometry::triangles(const OverlayQuad& q, cons
     return clipRect ? clip(out, *clipRect) : out;
 }
 
-std::vector<OverlayVertex> OverlayGeometry::clip(const std::vector<OverlayVertex>& tris, const Rect& rect) {
+std::vector<OverlayVertex> OverlayGeometry::clip(const std::vector<OverlayVertex>& tris, const ScreenRect& rect) {
     std::vector<OverlayVertex> out;
     for (size_t i = 0; i + 2 < tris.size(); i += 3) {
         const OverlayVertex& a = tris[i];

@@ -18,9 +18,9 @@ struct OverlayVertex {
 class OverlayGeometry {
 public:
     /// Triangles (three vertices each) covering the visible part of `quad`, cut to `clip` when given.
-    static std::vector<OverlayVertex> triangles(const OverlayQuad& quad, const Rect* clip = nullptr);
+    static std::vector<OverlayVertex> triangles(const OverlayQuad& quad, const ScreenRect* clip = nullptr);
     /// Cuts a triangle list to a rectangle.
-    static std::vector<OverlayVertex> clip(const std::vector<OverlayVertex>& tris, const Rect& rect);
+    static std::vector<OverlayVertex> clip(const std::vector<OverlayVertex>& tris, const ScreenRect& rect);
     /// Total area of a triangle list, square pixels.
     static float area(const std::vector<OverlayVertex>& tris);
 };

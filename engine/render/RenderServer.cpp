@@ -593,7 +593,7 @@ const std::vector<TrailPoint>& RenderServer::trailPoints(TrailId id) const {
 void RenderServer::clearOverlay() { m_overlay.clear(); }
 void RenderServer::addOverlay(const OverlayCommand& command) { m_overlay.push_back(command); }
 
-void RenderServer::drawQuad(const OverlayQuad& quad, const Rect* clip) {
+void RenderServer::drawQuad(const OverlayQuad& quad, const ScreenRect* clip) {
     OverlayCommand c;
     c.kind = OverlayCommand::Kind::Quad;
     c.quad = quad;
@@ -601,7 +601,7 @@ void RenderServer::drawQuad(const OverlayQuad& quad, const Rect* clip) {
     m_overlay.push_back(std::move(c));
 }
 
-void RenderServer::drawText(const OverlayText& text, const Rect* clip) {
+void RenderServer::drawText(const OverlayText& text, const ScreenRect* clip) {
     OverlayCommand c;
     c.kind = OverlayCommand::Kind::Text;
     c.text = text;

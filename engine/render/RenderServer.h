@@ -180,8 +180,8 @@ public:
     void clearOverlay();
     void addOverlay(const OverlayCommand& command);
     /// Solid or textured quad; `clip` (when given) limits it.
-    void drawQuad(const OverlayQuad& quad, const Rect* clip = nullptr);
-    void drawText(const OverlayText& text, const Rect* clip = nullptr);
+    void drawQuad(const OverlayQuad& quad, const ScreenRect* clip = nullptr);
+    void drawText(const OverlayText& text, const ScreenRect* clip = nullptr);
     const std::vector<OverlayCommand>& overlay() const { return m_overlay; }
     /// Size of a text in pixels with the server's font; `maxWidth` 0 = one line per line break.
     Vec2 measureText(std::string_view text, float pixelSize, bool richText = true, float maxWidth = 0.0f) const;

@@ -251,9 +251,9 @@ struct RenderStats {
 // ---------------------------------------------------------------- 2D overlay
 
 /// Screen rectangle in pixels, origin top left, y down.
-struct Rect {
+struct ScreenRect {
     float x = 0, y = 0, width = 0, height = 0;
-    constexpr bool operator==(const Rect&) const = default;
+    constexpr bool operator==(const ScreenRect&) const = default;
     float right() const { return x + width; }
     float bottom() const { return y + height; }
     bool contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
@@ -262,12 +262,12 @@ struct Rect {
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
-enum class FillMethod { Horizontal, Vertical, Radial360 };
+enum class OverlayFillMethod { Horizontal, Vertical, Radial360 };
 
 /// How an image is cut by its fill amount. Origin: Horizontal 0 = left, 1 = right; Vertical
 /// 0 = bottom, 1 = top; Radial360 0 = bottom, 1 = right, 2 = top, 3 = left.
 struct FillDesc {
-    FillMethod method = FillMethod::Horizontal;
+    OverlayFillMethod method = OverlayFillMethod::Horizontal;
     float amount = 1.0f;  ///< 0..1
     int origin = 0;
     bool clockwise = true;
@@ -275,8 +275,8 @@ struct FillDesc {
 
 /// A textured or coloured quad (texture none = solid colour).
 struct OverlayQuad {
-    Rect rect;
-    Rect uv{0, 0, 1, 1};  ///< texture coordinates, v down from the top row
+    ScreenRect rect;
+    ScreenRect uv{0, 0, 1, 1};  ///< texture coordinates, v down from the top row
     TextureId texture;
     Color color = Color::white();
     bool filled = false;  ///< apply `fill`
@@ -286,7 +286,7 @@ struct OverlayQuad {
 /// A run of text laid out in a rectangle, with optional rich-text markup.
 struct OverlayText {
     std::string text;  ///< UTF-8
-    Rect rect;
+    ScreenRect rect;
     float pixelSize = 16.0f;
     Color color = Color::white();
     HAlign hAlign = HAlign::Left;
@@ -302,7 +302,7 @@ struct OverlayCommand {
     OverlayQuad quad;
     OverlayText text;
     bool clipped = false;
-    Rect clip;
+    ScreenRect clip;
 };
 
 }  // namespace ws

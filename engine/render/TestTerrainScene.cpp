@@ -32,7 +32,7 @@ float TestTerrainScene::heightAt(float x, float z) const {
 
 void TestTerrainScene::addOverlay(RenderServer& server) const {
     float sx = float(server.targetWidth()) / 1280.0f, sy = float(server.targetHeight()) / 720.0f;
-    Rect r{labelRect.x * sx, labelRect.y * sy, labelRect.width * sx, labelRect.height * sy};
+    ScreenRect r{labelRect.x * sx, labelRect.y * sy, labelRect.width * sx, labelRect.height * sy};
     OverlayQuad panel;
     panel.rect = r;
     panel.color = Color{0.05f, 0.07f, 0.1f, 0.85f};

@@ -33,7 +33,7 @@ struct TestTerrainScene {
     MaterialId terrainMaterial, treeMaterial, skyMaterial;
     Color fogColor, skyTop, skyHorizon;
     std::string label;        ///< drawn by addOverlay
-    Rect labelRect;           ///< panel behind the label, pixels at 1280 x 720 (scaled to the target)
+    ScreenRect labelRect;           ///< panel behind the label, pixels at 1280 x 720 (scaled to the target)
     int64_t fullTerrainTriangles = 0;
 
     /// Adds the label panel and text to the overlay (call once a frame after clearOverlay).

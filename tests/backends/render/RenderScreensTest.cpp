@@ -210,12 +210,12 @@ TEST_F(RenderScreens, OverlayFillsClipsAndMeshes) {
         q.rect = {20, 20, 200, 100};
         q.color = Color{1, 1, 0, 1};
         q.filled = true;
-        q.fill = {FillMethod::Horizontal, 0.5f, 0, true};
+        q.fill = {OverlayFillMethod::Horizontal, 0.5f, 0, true};
         renderer->drawQuad(q);
         OverlayQuad r;
         r.rect = {300, 20, 200, 200};
         r.color = Color{0, 1, 1, 1};
-        Rect clip{300, 20, 100, 50};
+        ScreenRect clip{300, 20, 100, 50};
         renderer->drawQuad(r, &clip);
         OverlayText t;
         t.text = "<size=60>Big</size> small";

@@ -18,23 +18,23 @@ bool covers(const std::vector<OverlayVertex>& tris, Vec2 p) {
 
 TEST(OverlayGeometry, FillAmountsCoverTheRightShare) {
     struct Case {
-        FillMethod method;
+        OverlayFillMethod method;
         int origin;
         bool clockwise;
         float amount;
         Vec2 inside, outside;
     };
-    // Rect 0,0 - 100,50 (centre 50,25).
+    // ScreenRect 0,0 - 100,50 (centre 50,25).
     const Case cases[] = {
-        {FillMethod::Horizontal, 0, true, 0.3f, {10, 25}, {40, 25}},
-        {FillMethod::Horizontal, 1, true, 0.3f, {90, 25}, {60, 25}},
-        {FillMethod::Vertical, 0, true, 0.5f, {50, 40}, {50, 10}},
-        {FillMethod::Vertical, 1, true, 0.5f, {50, 10}, {50, 40}},
+        {OverlayFillMethod::Horizontal, 0, true, 0.3f, {10, 25}, {40, 25}},
+        {OverlayFillMethod::Horizontal, 1, true, 0.3f, {90, 25}, {60, 25}},
+        {OverlayFillMethod::Vertical, 0, true, 0.5f, {50, 40}, {50, 10}},
+        {OverlayFillMethod::Vertical, 1, true, 0.5f, {50, 10}, {50, 40}},
         // Radial from the bottom, clockwise on screen: first the lower-left quarter.
-        {FillMethod::Radial360, 0, true, 0.25f, {20, 45}, {80, 45}},
-        {FillMethod::Radial360, 0, false, 0.25f, {80, 45}, {20, 45}},
-        {FillMethod::Radial360, 2, true, 0.5f, {80, 25}, {20, 25}},
-        {FillMethod::Radial360, 0, true, 0.75f, {50, 5}, {80, 45}},
+        {OverlayFillMethod::Radial360, 0, true, 0.25f, {20, 45}, {80, 45}},
+        {OverlayFillMethod::Radial360, 0, false, 0.25f, {80, 45}, {20, 45}},
+        {OverlayFillMethod::Radial360, 2, true, 0.5f, {80, 25}, {20, 25}},
+        {OverlayFillMethod::Radial360, 0, true, 0.75f, {50, 5}, {80, 45}},
     };
     for (const Case& c : cases) {
         OverlayQuad q;
@@ -50,7 +50,7 @@ TEST(OverlayGeometry, FillAmountsCoverTheRightShare) {
     OverlayQuad q;
     q.rect = {0, 0, 100, 50};
     q.filled = true;
-    q.fill = {FillMethod::Radial360, 0.0f, 0, true};
+    q.fill = {OverlayFillMethod::Radial360, 0.0f, 0, true};
     EXPECT_TRUE(OverlayGeometry::triangles(q).empty());
     q.fill.amount = 7;  // clamped to a full image
     EXPECT_NEAR(OverlayGeometry::area(OverlayGeometry::triangles(q)), 5000, 0.01f);
@@ -60,7 +60,7 @@ TEST(OverlayGeometry, ClipCutsGeometryAndTextureCoordinates) {
     OverlayQuad q;
     q.rect = {0, 0, 100, 100};
     q.uv = {0, 0, 1, 1};
-    Rect clip{50, 25, 100, 50};
+    ScreenRect clip{50, 25, 100, 50};
     auto tris = OverlayGeometry::triangles(q, &clip);
     EXPECT_NEAR(OverlayGeometry::area(tris), 50 * 50, 0.01f);
     for (const OverlayVertex& v : tris) {
@@ -69,7 +69,7 @@ TEST(OverlayGeometry, ClipCutsGeometryAndTextureCoordinates) {
         EXPECT_NEAR(v.uv.x, v.pos.x / 100.0f, 1e-5f);
         EXPECT_NEAR(v.uv.y, v.pos.y / 100.0f, 1e-5f);
     }
-    Rect away{200, 200, 10, 10};
+    ScreenRect away{200, 200, 10, 10};
     EXPECT_TRUE(OverlayGeometry::triangles(q, &away).empty());
 }
 
