@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/PlayScript.h"
+#include "app/WindowLoop.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/backends/OpenAlAudio.h"
@@ -59,7 +60,11 @@ int runGame(const GameOptions& opt) {
             engine.setFixedFrameStep(opt.step > 0 ? opt.step : 1.0 / 60.0);
             PlayScript script(engine, std::cout);
             status = script.runFile(opt.play);
+        } else if (!opt.headless && (status = runWindowed(engine, opt)) >= 0) {
+            // played in a window
         } else {
+            status = 0;
+            if (!opt.headless) ws::Log::info("no display: running the headless demonstration");
             engine.setFixedFrameStep(opt.step > 0 ? opt.step : 1.0 / 60.0);
             std::string first = opt.scene.empty() && !engine.buildList().empty() ? engine.buildList().front() : opt.scene;
             if (!engine.loadSceneNow(first)) status = 1;

@@ -13,6 +13,7 @@ class InputModule : public EngineModule {
 public:
     /// `pump` delivers pending platform events (the window's); empty in headless runs.
     explicit InputModule(std::function<void()> pump = {}) : m_pump(std::move(pump)) {}
+    void setPump(std::function<void()> pump) { m_pump = std::move(pump); }
     void inputPoll() override {
         if (m_pump) m_pump();
         Input::state().beginFrame(Engine::current().time().unscaledDeltaTime);
