@@ -383,6 +383,7 @@ public:
         m_crowdSlot.clear();
         dropMesh();
     }
+    void dropMesh() override;
     bool hasMesh() const override { return m_nav != nullptr; }
     void setSearchExtents(Vec3 h) override {
         if (!finite(h) || h.x <= 0 || h.y <= 0 || h.z <= 0) {
@@ -455,7 +456,6 @@ private:
         return a.crowdIdx >= 0 && m_crowd ? m_crowd->getAgent(a.crowdIdx) : nullptr;
     }
 
-    void dropMesh();
     bool buildTiles(const NavBakeInputs& in, const NavBakeSettings& s, std::vector<TileData>& tiles, MeshLayout& layout);
     bool loadCache(const std::string& file, uint64_t hash, std::vector<TileData>& tiles, MeshLayout& layout) const;
     void writeCache(const std::string& file, uint64_t hash, const std::vector<TileData>& tiles,

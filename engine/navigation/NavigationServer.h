@@ -114,6 +114,7 @@ struct NavAgentParams {
     float acceleration = 8.0f;          ///< m/s^2
     float stoppingDistance = 0.0f;      ///< stops when the rest of the path is this short, metres
     NavAvoidance avoidance = NavAvoidance::Low;  ///< quality of the steering round other agents
+    bool operator==(const NavAgentParams&) const = default;
 };
 
 /// A snapshot of an agent after the last update (and after calls made since).
@@ -146,6 +147,8 @@ public:
                                const std::string& cacheFolder = {}) = 0;
     /// Drops the mesh and every agent.
     virtual void clear() = 0;
+    /// Drops the mesh only; agents stay, off the mesh until the next bake.
+    virtual void dropMesh() = 0;
     /// True once a bake succeeded.
     virtual bool hasMesh() const = 0;
     /// Half extents of the box searched for the mesh around agents, destinations and path ends

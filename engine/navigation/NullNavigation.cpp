@@ -46,6 +46,11 @@ public:
         m_cumulativeArea.clear();
         m_hasMesh = false;
     }
+    void dropMesh() override {
+        m_triangles.clear();
+        m_cumulativeArea.clear();
+        m_hasMesh = false;
+    }
     bool hasMesh() const override { return m_hasMesh; }
     void setSearchExtents(Vec3 h) override { m_extents = h; }
     Vec3 searchExtents() const override { return m_extents; }

@@ -6,6 +6,7 @@
 // (area registration headers)
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/UiModule.h"
+#include "engine/navigation/NavigationModule.h"
 
 namespace ws {
 
@@ -13,6 +14,7 @@ void registerEngineTypes(TypeRegistry& types) {
     // (area registration calls)
     registerUiComponents(types);
     registerAudioComponents(types);
+    registerNavigationComponents(types);
 }
 
 }  // namespace ws

@@ -1,0 +1,146 @@
+// Navigation on a hunting-ground-sized map: a generated 512 x 512 m terrain (513 x 513 samples,
+// 60 m of relief, a flat play area) with 300 box obstacles for rocks and trunks.
+// Targets: crowd update 200 agents <= 0.5 ms, 1,000 agents <= 3 ms (1/30 s steps, herds of 10
+// wandering round their home point like the animals do); bake cold <= 5 s, from cache <= 50 ms.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+
+#include "engine/backends/DetourNavigation.h"
+#include "engine/core/Log.h"
+#include "engine/terrain/HeightMap.h"
+
+namespace {
+
+using namespace ws;
+
+const NavBakeInputs& hillInputs() {
+    static const NavBakeInputs inputs = [] {
+        HeightMapGenSettings g;
+        g.resolutionX = g.resolutionZ = 513;
+        g.size = {512, 60, 512};
+        g.seed = 11;
+        HeightMap map = HeightMap::generate(g);
+        TerrainMesh mesh = map.buildMesh();
+        NavBakeInputs in;
+        in.addMesh(mesh.positions, mesh.indices, true);
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<float> pos(10, 502), size(0.4f, 2.5f), yaw(0, 360);
+        for (int i = 0; i < 300; ++i) {
+            float x = pos(rng), z = pos(rng), h = size(rng);
+            in.addBox({x, map.worldHeight(x, z) + h * 0.5f, z}, {h * 0.6f, h, h * 0.6f}, Quat::euler(0, yaw(rng), 0));
+        }
+        return in;
+    }();
+    return inputs;
+}
+
+std::string cacheFolder() {
+    return (std::filesystem::path(WS_BINARY_DIR) / "bench-data" / "navigation").string();
+}
+
+void BM_NavBake512Cold(benchmark::State& state) {
+    Log::setEcho(false);
+    const NavBakeInputs& in = hillInputs();
+    int polys = 0;
+    for (auto _ : state) {
+        auto nav = createDetourNavigation();
+        NavBakeSettings s;
+        s.threads = int(state.range(0));
+        NavBakeResult r = nav->bake(in, s);
+        if (!r.ok) state.SkipWithError("bake failed");
+        polys = r.polygons;
+    }
+    state.counters["polygons"] = polys;
+}
+// Argument: build threads (0 = from the hardware, at most 8).
+BENCHMARK(BM_NavBake512Cold)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_NavBake512FromCache(benchmark::State& state) {
+    Log::setEcho(false);
+    const NavBakeInputs& in = hillInputs();
+    std::filesystem::remove_all(cacheFolder());
+    createDetourNavigation()->bake(in, NavBakeSettings{}, cacheFolder());  // fills the cache
+    size_t bytes = 0;
+    for (auto _ : state) {
+        auto nav = createDetourNavigation();
+        NavBakeResult r = nav->bake(in, NavBakeSettings{}, cacheFolder());
+        if (!r.ok || !r.fromCache) state.SkipWithError("cache missed");
+        bytes = r.dataBytes;
+    }
+    state.counters["tile_bytes"] = double(bytes);
+}
+BENCHMARK(BM_NavBake512FromCache)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Herds of 10 round 1 home point each; an agent that arrives picks a new point within +-10 m.
+void BM_NavCrowdUpdate(benchmark::State& state) {
+    Log::setEcho(false);
+    const int count = int(state.range(0));
+    auto nav = createDetourNavigation();
+    if (!nav->bake(hillInputs(), NavBakeSettings{}, cacheFolder()).ok) {
+        state.SkipWithError("bake failed");
+        return;
+    }
+    nav->seedRandom(3);
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<float> wander(-10, 10);
+    struct Animal {
+        NavAgentId id;
+        Vec3 home;
+    };
+    std::vector<Animal> animals;
+    Vec3 home;
+    for (int i = 0; i < count; ++i) {
+        if (i % 10 == 0) nav->randomPoint(home);
+        Vec3 at;
+        if (!nav->randomPointAround(home, 8, at)) at = home;
+        NavAgentParams p;
+        p.speed = 4;
+        p.stoppingDistance = 1;
+        animals.push_back({nav->addAgent(at, p), home});
+    }
+    auto retarget = [&] {
+        for (Animal& a : animals)
+            if (nav->remainingDistance(a.id) <= 1.0f)
+                nav->setDestination(a.id, a.home + Vec3{wander(rng), 0, wander(rng)});
+    };
+    for (int i = 0; i < 60; ++i) {  // two seconds to spread out
+        retarget();
+        nav->update(1.0f / 30);
+    }
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % 15 == 0) {
+            state.PauseTiming();
+            retarget();
+            state.ResumeTiming();
+        }
+        nav->update(1.0f / 30);
+    }
+    int moving = 0;
+    for (Animal& a : animals) moving += nav->agentState(a.id).velocity.length() > 0.2f ? 1 : 0;
+    state.counters["moving"] = moving;
+}
+BENCHMARK(BM_NavCrowdUpdate)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Planning alone: a full path across the map, what every new destination costs.
+void BM_NavPlanLongPath(benchmark::State& state) {
+    Log::setEcho(false);
+    auto nav = createDetourNavigation();
+    nav->bake(hillInputs(), NavBakeSettings{}, cacheFolder());
+    NavAgentId id = nav->addAgent({20, 30, 20}, NavAgentParams{});
+    Vec3 a, b;
+    nav->nearestPoint({490, 30, 490}, {5, 60, 5}, a);
+    nav->nearestPoint({30, 30, 490}, {5, 60, 5}, b);
+    bool flip = false;
+    for (auto _ : state) {
+        // The agent stays put, so every call is a fresh plan across the map.
+        benchmark::DoNotOptimize(nav->setDestination(id, flip ? b : a));
+        flip = !flip;
+    }
+    state.counters["path_m"] = nav->remainingDistance(id);
+}
+BENCHMARK(BM_NavPlanLongPath)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
