@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "engine/backends/Box2DPhysics.h"
+
+namespace ws {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+TEST(Box2DPhysics, FallingCircleBeginsOneContactWithTheGround) {
+    auto p = createBox2DPhysics();
+    Body2DId ground = p->createBody({});
+    Fixture2DId floor = p->createFixture(ground, {.shape = BoxShape2D{{5, 0.5f}}, .userValue = 1});
+    Body2DId ball = p->createBody({.type = BodyType2D::Dynamic, .position = {0, 3}});
+    Fixture2DId circle = p->createFixture(ball, {.shape = CircleShape2D{0.25f}, .userValue = 2});
+
+    std::vector<Contact2DEvent> seen;
+    for (int i = 0; i < 120; ++i)
+        for (const Contact2DEvent& e : p->step(kDt)) seen.push_back(e);
+    ASSERT_EQ(seen.size(), 1u);
+    const Contact2DEvent& e = seen[0];
+    EXPECT_TRUE(e.began);
+    EXPECT_FALSE(e.sensor);
+    bool floorFirst = e.a == floor;
+    EXPECT_EQ(floorFirst ? e.b : e.a, circle);
+    EXPECT_EQ(floorFirst ? e.bodyA : e.bodyB, ground);
+    EXPECT_EQ(floorFirst ? e.valueB : e.valueA, 2u);
+    EXPECT_NEAR(e.point.y, 0.5f, 0.05f);
+    EXPECT_NEAR(e.normal.y, floorFirst ? 1.0f : -1.0f, 1e-3f);  // from a towards b
+    EXPECT_NEAR(p->bodyPosition(ball).y, 0.75f, 0.02f);          // resting on it
+}
+
+TEST(Box2DPhysics, SensorContactsEndOnSeparationButNotOnDisable) {
+    auto p = createBox2DPhysics();
+    p->setGravity({0, 0});
+    // A kinematic pointer over a dynamic segment, as the prize wheels have them.
+    Body2DId pointer = p->createBody({.type = BodyType2D::Kinematic, .position = {0, 0}});
+    Fixture2DId tip = p->createFixture(pointer, {.shape = CircleShape2D{0.2f}, .isSensor = true, .userValue = 10});
+    Body2DId segment = p->createBody({.type = BodyType2D::Dynamic, .position = {0, 0}, .angle = 45});
+    Fixture2DId wedge = p->createFixture(segment, {.shape = BoxShape2D{{1, 0.5f}}, .userValue = 20});
+
+    auto stepEvents = [&] { return std::vector<Contact2DEvent>(p->step(kDt)); };
+    auto began = stepEvents();
+    ASSERT_EQ(began.size(), 1u);
+    EXPECT_TRUE(began[0].began);
+    EXPECT_TRUE(began[0].sensor);
+    EXPECT_EQ(began[0].valueA + began[0].valueB, 30u);
+
+    // Switching the segment off sends nothing; back on, the touch begins again.
+    p->setFixtureEnabled(wedge, false);
+    EXPECT_TRUE(stepEvents().empty());
+    p->setFixtureEnabled(wedge, true);
+    auto again = stepEvents();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_TRUE(again[0].began);
+
+    // Moving apart ends it.
+    p->setBodyTransform(pointer, {5, 0}, 0);
+    auto ended = stepEvents();
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_FALSE(ended[0].began);
+    EXPECT_TRUE(tip);
+    p->destroyBody(pointer);
+    EXPECT_FALSE(tip);
+}
+
+}  // namespace
+}  // namespace ws

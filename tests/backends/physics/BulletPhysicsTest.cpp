@@ -1,0 +1,409 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "engine/backends/BulletPhysics.h"
+#include "engine/core/Log.h"
+
+namespace ws {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+ColliderDef box(Vec3 pos, Vec3 half, int layer = 0, std::uint64_t value = 0) {
+    ColliderDef d;
+    d.shape = BoxShape{half};
+    d.position = pos;
+    d.layer = layer;
+    d.userValue = value;
+    return d;
+}
+
+ColliderDef sphere(Vec3 pos, float r, int layer = 0, std::uint64_t value = 0) {
+    ColliderDef d;
+    d.shape = SphereShape{r};
+    d.position = pos;
+    d.layer = layer;
+    d.userValue = value;
+    return d;
+}
+
+// Heightfield whose height is f(x, z), sample (0, 0) at `origin`.
+template <class F>
+ColliderDef heightfield(int w, int l, float spacing, Vec3 origin, F f) {
+    HeightfieldShape hf{w, l, spacing, {}};
+    for (int z = 0; z < l; ++z)
+        for (int x = 0; x < w; ++x) hf.heights.push_back(f(x * spacing, z * spacing));
+    ColliderDef d;
+    d.shape = hf;
+    d.position = origin;
+    return d;
+}
+
+TEST(BulletPhysics, RayMasksPickNearestAndAllHitsSorted) {
+    auto p = createBulletPhysics();
+    // One unit sphere per layer along +z, layer L at z = 10 + 2L: nearest hit is the lowest
+    // layer in the mask, all-hits is one per layer in the mask.
+    for (int layer = 0; layer < 32; ++layer)
+        p->createCollider(sphere({0, 0, 10.0f + 2 * layer}, 0.5f, layer, 100 + layer));
+
+    struct Case {
+        std::uint32_t mask;
+        int nearestLayer;  // -1: no hit
+    };
+    const Case cases[] = {{kAllLayers, 0},          {0u, -1},        {1u << 31, 31},  {0x0000FF00u, 8},
+                          {0xAAAAAAAAu, 1},         {0x80000001u, 0}, {kDefaultRaycastLayers, 0},
+                          {~0x7u, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        auto hit = p->raycast({0, 0, 0}, {0, 0, 1}, 1000, c.mask);
+        auto all = p->raycastAll({0, 0, 0}, {0, 0, 1}, 1000, c.mask);
+        ASSERT_EQ(all.size(), std::size_t(std::popcount(c.mask)));
+        if (c.nearestLayer < 0) {
+            EXPECT_FALSE(hit);
+            continue;
+        }
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->userValue, std::uint64_t(100 + c.nearestLayer));
+        EXPECT_NEAR(hit->distance, 9.5f + 2 * c.nearestLayer, 0.02f);
+        EXPECT_NEAR(hit->point.z, 9.5f + 2 * c.nearestLayer, 0.02f);
+        EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);
+        EXPECT_EQ(p->colliderUserValue(hit->collider), hit->userValue);
+        for (std::size_t i = 1; i < all.size(); ++i) EXPECT_LT(all[i - 1].distance, all[i].distance);
+        EXPECT_EQ(all.front().collider, hit->collider);
+    }
+    // The default mask skips the ignore-raycast layer only.
+    auto all = p->raycastAll({0, 0, 0}, {0, 0, 1});
+    EXPECT_EQ(all.size(), 31u);
+    for (const RaycastHit& h : all) EXPECT_NE(p->colliderLayer(h.collider), kIgnoreRaycastLayer);
+    // Length limits the hits; a zero direction hits nothing and says so.
+    EXPECT_EQ(p->raycastAll({0, 0, 0}, {0, 0, 5}, 12.0f).size(), 2u);
+    Log::clear();
+    EXPECT_FALSE(p->raycast({0, 0, 0}, {0, 0, 0}));
+    EXPECT_EQ(Log::count(LogLevel::Error, "Physics: ray with a zero direction"), 1);
+}
+
+TEST(BulletPhysics, TriggersAndDisabledCollidersInQueries) {
+    auto p = createBulletPhysics();
+    ColliderDef t = box({0, 0, 5}, {1, 1, 1});
+    t.isTrigger = true;
+    ColliderId trigger = p->createCollider(t);
+    ColliderId wall = p->createCollider(box({0, 0, 10}, {1, 1, 1}));
+
+    EXPECT_EQ(p->raycast({0, 0, 0}, {0, 0, 1})->collider, trigger);
+    p->setQueriesHitTriggers(false);
+    EXPECT_EQ(p->raycast({0, 0, 0}, {0, 0, 1})->collider, wall);
+    EXPECT_EQ(p->raycastAll({0, 0, 0}, {0, 0, 1}).size(), 1u);
+
+    p->setColliderEnabled(wall, false);
+    EXPECT_FALSE(p->raycast({0, 0, 0}, {0, 0, 1}));
+    p->setColliderEnabled(wall, true);
+    // A moved collider is seen by the next query without a step.
+    p->setColliderPose(wall, {0, 0, 20}, Quat::identity());
+    EXPECT_NEAR(p->raycast({0, 0, 0}, {0, 0, 1})->distance, 19.0f, 0.02f);
+
+    p->destroyCollider(wall);
+    EXPECT_FALSE(wall);
+    EXPECT_FALSE(p->raycast({0, 0, 0}, {0, 0, 1}));
+    Log::clear();
+    p->setColliderPose(wall, {}, {});
+    EXPECT_EQ(Log::count(LogLevel::Error, "Physics: setColliderPose on a destroyed collider"), 1);
+    EXPECT_TRUE(trigger);
+    p.reset();
+    EXPECT_FALSE(trigger);  // handles die with their server
+}
+
+TEST(BulletPhysics, HeightfieldSamplesAndFarEdges) {
+    auto p = createBulletPhysics();
+    const int w = 5, l = 3;
+    const float s = 2.0f;
+    Vec3 origin{10, 1, -4};
+    auto f = [](float x, float z) { return 0.3f * x + 0.7f * z + std::sin(x * z); };
+    p->createCollider(heightfield(w, l, s, origin, f));
+    // Every grid vertex, the far edges included, reads back its sample height.
+    for (int z = 0; z < l; ++z)
+        for (int x = 0; x < w; ++x) {
+            SCOPED_TRACE(testing::Message() << x << "," << z);
+            Vec3 top = origin + Vec3{x * s, 50, z * s};
+            auto hit = p->raycast(top, Vec3::down(), 100);
+            ASSERT_TRUE(hit);
+            EXPECT_NEAR(hit->point.y, origin.y + f(x * s, z * s), 1e-3f);
+        }
+    auto hit = p->raycast(origin + Vec3{1, 50, 1}, Vec3::down(), 100);
+    ASSERT_TRUE(hit);
+    EXPECT_GT(hit->normal.y, 0.5f);
+}
+
+// The surface between samples: each cell is split along its (x+1, z)-(x, z+1) diagonal.
+float triangulatedHeight(const HeightfieldShape& hf, float x, float z) {
+    int ix = std::clamp(int(x / hf.spacing), 0, hf.width - 2), iz = std::clamp(int(z / hf.spacing), 0, hf.length - 2);
+    float u = x / hf.spacing - ix, v = z / hf.spacing - iz;
+    auto h = [&](int a, int b) { return hf.heights[std::size_t(b) * hf.width + a]; };
+    if (u + v <= 1) return h(ix, iz) + (h(ix + 1, iz) - h(ix, iz)) * u + (h(ix, iz + 1) - h(ix, iz)) * v;
+    return h(ix + 1, iz + 1) + (h(ix, iz + 1) - h(ix + 1, iz + 1)) * (1 - u) + (h(ix + 1, iz) - h(ix + 1, iz + 1)) * (1 - v);
+}
+
+TEST(BulletPhysics, LowRaysFindTheFirstCrossingOfARotatedHeightfield) {
+    auto p = createBulletPhysics();
+    ColliderDef d = heightfield(40, 30, 1.5f, {5, 2, -7}, [](float x, float z) {
+        return 2 * std::sin(x * 0.7f) * std::cos(z * 0.4f) + 0.1f * x;
+    });
+    d.rotation = Quat::angleAxis(30, Vec3::up());
+    const HeightfieldShape hf = std::get<HeightfieldShape>(d.shape);
+    p->createCollider(d);
+    Quat inv = d.rotation.conjugate();
+    auto above = [&](Vec3 world) {
+        Vec3 l = inv * (world - d.position);
+        return l.y - triangulatedHeight(hf, l.x, l.z);
+    };
+    int hits = 0;
+    for (int i = 0; i < 400; ++i) {
+        float yaw = i * 0.37f, pitch = -0.02f - 0.2f * float(i % 7) / 7;
+        Vec3 local{3 + float(i % 19) * 2.8f, 0, 3 + float(i % 13) * 3.0f};
+        local.y = triangulatedHeight(hf, local.x, local.z) + 1.7f;
+        Vec3 from = d.position + d.rotation * local;
+        Vec3 dir{std::cos(pitch) * std::sin(yaw), std::sin(pitch), std::cos(pitch) * std::cos(yaw)};
+        auto hit = p->raycast(from, dir, 80);
+        // Every point of the ray before the hit is above the ground.
+        float until = hit ? hit->distance - 0.01f : 80;
+        for (float t = 0; t < until; t += 0.05f) {
+            Vec3 l = inv * (from + dir * t - d.position);
+            if (l.x < 0 || l.z < 0 || l.x > 58.5f || l.z > 43.5f) break;
+            ASSERT_GT(above(from + dir * t), -1e-3f) << i << " at " << t;
+        }
+        if (!hit) continue;
+        ++hits;
+        EXPECT_NEAR(above(hit->point), 0.0f, 2e-3f) << i;
+        EXPECT_LT(dot(hit->normal, dir), 0.0f) << i;  // facing the ray
+    }
+    EXPECT_GT(hits, 200);  // most of them do hit
+}
+
+TEST(BulletPhysics, TriggerEnteredAndLeftOnce) {
+    auto p = createBulletPhysics();
+    ColliderDef t = box({0, 0, 0}, {2, 0.5f, 2}, 5, 7);
+    t.isTrigger = true;
+    ColliderId trigger = p->createCollider(t);
+    ColliderId ball = p->createCollider(sphere({0, 3, 0}, 0.25f, 1, 42));
+    p->createBody(ball, {});
+    // Same fall, but on a layer the trigger's layer ignores.
+    ColliderId ghost = p->createCollider(sphere({1, 3, 1}, 0.25f, 9, 43));
+    p->createBody(ghost, {});
+    p->setLayerCollision(5, 9, false);
+
+    std::vector<TriggerEvent> seen;
+    for (int i = 0; i < 120; ++i)
+        for (const TriggerEvent& e : p->step(kDt).triggers) seen.push_back(e);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].entered);
+    EXPECT_FALSE(seen[1].entered);
+    for (const TriggerEvent& e : seen) {
+        EXPECT_EQ(e.trigger, trigger);
+        EXPECT_EQ(e.other, ball);
+        EXPECT_EQ(e.triggerValue, 7u);
+        EXPECT_EQ(e.otherValue, 42u);
+    }
+    // Triggers do not slow the body down.
+    EXPECT_NEAR(p->velocity(p->colliderBody(ball)).y, -9.81f * 2.0f, 0.05f);
+}
+
+TEST(BulletPhysics, DestroyedColliderLeavesTriggerWithoutExit) {
+    auto p = createBulletPhysics();
+    ColliderDef t = box({0, 0, 0}, {2, 2, 2});
+    t.isTrigger = true;
+    p->createCollider(t);
+    ColliderId ball = p->createCollider(sphere({0, 0, 0}, 0.25f));
+    BodyId body = p->createBody(ball, {.useGravity = false});
+    EXPECT_EQ(p->step(kDt).triggers.size(), 1u);
+    p->destroyCollider(ball);
+    EXPECT_FALSE(body);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(p->step(kDt).triggers.empty());
+}
+
+TEST(BulletPhysics, BouncingBodyReportsEachContact) {
+    auto p = createBulletPhysics();
+    ColliderDef ground = box({0, -0.5f, 0}, {5, 0.5f, 5}, 0, 1);
+    ground.restitution = 1.0f;
+    ColliderId floor = p->createCollider(ground);
+    ColliderDef b = sphere({0, 2, 0}, 0.05f, 0, 2);
+    b.restitution = 0.7f;
+    ColliderId ball = p->createCollider(b);
+    BodyId body = p->createBody(ball, {});
+
+    std::vector<int> eventSteps, landingSteps;
+    float prevVy = 0;
+    for (int i = 0; i < 480; ++i) {
+        for (const CollisionEvent& e : p->step(kDt).collisions) {
+            eventSteps.push_back(i);
+            CollisionEvent fromBall = e.a == ball ? e : e.swapped();
+            EXPECT_EQ(fromBall.b, floor);
+            EXPECT_EQ(fromBall.valueA, 2u);
+            EXPECT_EQ(fromBall.valueB, 1u);
+            EXPECT_NEAR(fromBall.normal.y, 1.0f, 1e-3f);  // from the floor towards the ball
+            EXPECT_LT(fromBall.relativeVelocity.y, 0.0f);  // it was falling onto the floor
+            EXPECT_GT(e.impulse, 0.0f);
+            EXPECT_NEAR(e.point.y, 0.0f, 0.05f);
+        }
+        float vy = p->velocity(body).y;
+        if (prevVy < -0.2f && vy > 0) landingSteps.push_back(i);  // a clear bounce turns it round
+        prevVy = vy;
+    }
+    ASSERT_GE(landingSteps.size(), 6u);
+    // Each clear bounce is one contact reported in the same step; the last tiny hops may add a
+    // few, and a ball at rest (the last 3 s) reports nothing more.
+    for (int s : landingSteps) EXPECT_EQ(std::count(eventSteps.begin(), eventSteps.end(), s), 1) << s;
+    EXPECT_LE(eventSteps.size(), landingSteps.size() + 4);
+    EXPECT_LT(eventSteps.back(), 300);
+}
+
+TEST(BulletPhysics, RigidBodyForcesAndKinematicSwitch) {
+    auto p = createBulletPhysics();
+    ColliderId c = p->createCollider(box({0, 10, 0}, {0.5f, 0.5f, 0.5f}));
+    BodyId b = p->createBody(c, {.mass = 2, .angularDrag = 0, .useGravity = false});
+    for (int i = 0; i < 60; ++i) {
+        p->addForce(b, {4, 0, 0});
+        p->addTorque(b, {0, 1, 0});
+        p->step(kDt);
+    }
+    EXPECT_NEAR(p->velocity(b).x, 2.0f, 1e-3f);                 // F t / m
+    EXPECT_NEAR(p->angularVelocity(b).y, 3.0f, 1e-2f);          // tau t / Iyy, Iyy = m (1 + 1) / 12
+    p->addForce(b, {0, 0, 3}, ForceMode::Impulse);
+    EXPECT_NEAR(p->velocity(b).z, 1.5f, 1e-4f);
+    p->addForce(b, {0, 1, 0}, ForceMode::VelocityChange);
+    EXPECT_NEAR(p->velocity(b).y, 1.0f, 1e-4f);
+    EXPECT_NEAR(p->bodyPose(b).position.y, 10.0f, 1e-4f);       // no gravity so far
+
+    p->setKinematic(b, true);
+    EXPECT_EQ(p->velocity(b), Vec3{});
+    Vec3 at = p->bodyPose(b).position;
+    for (int i = 0; i < 10; ++i) {
+        at += Vec3{0.1f, 0, 0};
+        p->setColliderPose(c, at, Quat::identity());
+        p->step(kDt);
+    }
+    EXPECT_NEAR(p->velocity(b).x, 6.0f, 1e-2f);  // derived from the motion
+    EXPECT_NEAR(p->bodyPose(b).position.x, at.x, 1e-4f);
+
+    p->setKinematic(b, false);
+    p->setUseGravity(b, true);
+    p->setVelocity(b, {});
+    for (int i = 0; i < 60; ++i) p->step(kDt);
+    EXPECT_NEAR(p->velocity(b).y, -9.81f, 0.02f);
+    p->setGravity({0, 0, 0});
+    p->step(kDt);
+    EXPECT_NEAR(p->velocity(b).y, -9.81f, 0.02f);
+}
+
+TEST(BulletPhysics, ColliderCentreAndShapeChangeKeepThePose) {
+    auto p = createBulletPhysics();
+    ColliderDef d = sphere({0, 0, 0}, 0.5f);
+    d.center = {0, 0, 3};
+    d.rotation = Quat::angleAxis(90, Vec3::up());  // local +z points along world +x
+    ColliderId c = p->createCollider(d);
+    EXPECT_FALSE(p->raycast({0, 0, -5}, {0, 0, 1}, 100));  // nothing at the pose itself
+    auto hit = p->raycast({10, 0, 0}, {-1, 0, 0}, 100);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.x, 3.5f, 0.02f);
+    EXPECT_NEAR(p->colliderPose(c).position.x, 0.0f, 1e-5f);
+    p->setColliderShape(c, SphereShape{1.0f}, {0, 0, 3});
+    EXPECT_NEAR(p->raycast({10, 0, 0}, {-1, 0, 0}, 100)->point.x, 4.0f, 0.02f);
+    Bounds bounds = p->colliderBounds(c);
+    EXPECT_NEAR(bounds.center().x, 3.0f, 0.05f);
+}
+
+TEST(BulletPhysics, CharacterWalksDownASlopeGrounded) {
+    auto p = createBulletPhysics();
+    const float slope = std::tan(20 * math::kDeg2Rad);
+    p->createCollider(heightfield(64, 16, 1.0f, {0, 0, -8}, [&](float x, float) { return 30 - slope * x; }));
+    CharacterDef cd;
+    cd.position = {2, 40, 0};
+    cd.radius = 0.4f;
+    cd.height = 1.8f;
+    CharacterId ch = p->createCharacter(cd);
+
+    // Fall to the ground first, with the caller's own gravity.
+    float fall = 0;
+    for (int i = 0; i < 300 && !p->characterGrounded(ch); ++i) {
+        fall -= 9.81f * kDt;
+        p->moveCharacter(ch, {0, fall * kDt, 0});
+    }
+    ASSERT_TRUE(p->characterGrounded(ch));
+    auto feet = [&] { return p->characterPosition(ch).y - 0.9f; };
+    auto ground = [&] { return 30 - slope * p->characterPosition(ch).x; };
+    EXPECT_NEAR(feet(), ground(), 0.1f);
+
+    // Walk downhill at 3 m/s with a small constant downward push, as game code does.
+    int grounded = 0;
+    const int steps = 600;
+    for (int i = 0; i < steps; ++i) {
+        std::uint32_t flags = p->moveCharacter(ch, Vec3{3, -1, 0} * kDt);
+        grounded += (flags & kCollidedBelow) ? 1 : 0;
+        p->step(kDt);
+    }
+    EXPECT_EQ(grounded, steps);
+    EXPECT_NEAR(p->characterPosition(ch).x, 2 + 30.0f, 0.3f);
+    EXPECT_NEAR(feet(), ground(), 0.1f);
+
+    // Uphill works too (20 degrees is under the 45 degree limit).
+    Vec3 before = p->characterPosition(ch);
+    for (int i = 0; i < 60; ++i) p->moveCharacter(ch, Vec3{-3, -1, 0} * kDt);
+    EXPECT_LT(p->characterPosition(ch).x, before.x - 2.5f);
+    EXPECT_TRUE(p->characterGrounded(ch));
+    EXPECT_NEAR(feet(), ground(), 0.1f);
+}
+
+TEST(BulletPhysics, CharacterSlidesAlongWallsAndClimbsSteps) {
+    auto p = createBulletPhysics();
+    p->createCollider(box({0, -0.5f, 0}, {20, 0.5f, 20}));
+    ColliderId wall = p->createCollider(box({3, 1, 0}, {0.5f, 1, 10}));
+    p->createCollider(box({0, 0.1f, -4}, {2, 0.1f, 1}));  // a 0.2 m step
+    CharacterId ch = p->createCharacter({.position = {0, 1.05f, 0}, .radius = 0.4f, .height = 1.8f});
+    p->moveCharacter(ch, {0, -0.2f, 0});
+    ASSERT_TRUE(p->characterGrounded(ch));
+
+    // Diagonal into the wall: blocked in x, slides in z, still on the ground.
+    std::uint32_t flags = 0;
+    for (int i = 0; i < 60; ++i) flags |= p->moveCharacter(ch, Vec3{3, -0.5f, 3} * kDt);
+    Vec3 at = p->characterPosition(ch);
+    EXPECT_TRUE(flags & kCollidedSides);
+    EXPECT_NEAR(at.x, 2.5f - 0.4f - 0.02f, 0.015f);  // skin width short of the wall
+    EXPECT_GT(at.z, 2.5f);
+    EXPECT_TRUE(p->characterGrounded(ch));
+
+    // Up onto the step.
+    p->warpCharacter(ch, {0, 1.0f, -1.5f});
+    p->moveCharacter(ch, {0, -0.1f, 0});
+    for (int i = 0; i < 40; ++i) p->moveCharacter(ch, Vec3{0, -0.5f, -3} * kDt);
+    EXPECT_NEAR(p->characterPosition(ch).y - 0.9f, 0.2f, 0.05f);
+    EXPECT_TRUE(p->characterGrounded(ch));
+    (void)wall;
+}
+
+TEST(BulletPhysics, CharacterEntersTriggersAndIsHitByRays) {
+    auto p = createBulletPhysics();
+    p->createCollider(box({0, -0.5f, 0}, {20, 0.5f, 20}));
+    ColliderDef t = box({5, 1, 0}, {1, 1, 1});
+    t.isTrigger = true;
+    ColliderId trigger = p->createCollider(t);
+    CharacterId ch = p->createCharacter({.position = {0, 1.0f, 0}, .radius = 0.4f, .height = 1.8f, .userValue = 9});
+    int enters = 0, exits = 0;
+    for (int i = 0; i < 240; ++i) {
+        p->moveCharacter(ch, Vec3{3, -0.5f, 0} * kDt);
+        for (const TriggerEvent& e : p->step(kDt).triggers) {
+            EXPECT_EQ(e.trigger, trigger);
+            EXPECT_EQ(e.other, p->characterCollider(ch));
+            EXPECT_EQ(e.otherValue, 9u);
+            (e.entered ? enters : exits)++;
+        }
+    }
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(exits, 1);
+    auto hit = p->raycast(p->characterPosition(ch) + Vec3{0, 0, -5}, {0, 0, 1}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->userValue, 9u);
+}
+
+}  // namespace
+}  // namespace ws
