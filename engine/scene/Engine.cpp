@@ -215,7 +215,7 @@ void Engine::runPendingStarts() {
             Component* c = r.getOrNull();
             if (!c) continue;
             c->m_startQueued = false;
-            if (c->m_started || !c->isActiveAndEnabled()) continue;
+            if (c->m_started || c->m_destroyQueued || !c->isActiveAndEnabled()) continue;
             c->m_started = true;
             guard(*c, Phase::Start, [c] { c->onStart(); });
         }
@@ -359,7 +359,13 @@ void Engine::destroy(SceneObject* o, float delay) {
         return;
     }
     if (o->m_destroyQueued) return;
-    o->m_destroyQueued = true;
+    // The whole subtree is on its way out: nothing in it starts any more.
+    std::function<void(SceneObject&)> mark = [&](SceneObject& x) {
+        x.m_destroyQueued = true;
+        for (auto& c : x.m_components) c->m_destroyQueued = true;
+        for (auto& ch : x.m_children) mark(*ch);
+    };
+    mark(*o);
     m_destroyObjects.emplace_back(o);
 }
 
@@ -372,7 +378,7 @@ void Engine::destroy(Component* c, float delay) {
         m_delayedDestroys.push_back(std::move(p));
         return;
     }
-    if (c->m_destroyQueued) return;
+    if (c->m_destroyQueued) return;  // already going, alone or with its object
     c->m_destroyQueued = true;
     m_destroyComponents.emplace_back(c);
 }
