@@ -1,0 +1,14 @@
+// The game's sounds, synthesised (WAV, 16-bit mono, 44.1 kHz): interface click, rifle shot with
+// its echo, bolt, reload, coin, empty-chamber click, and calls of deer, wolf, bear, a dinosaur and
+// a bird. Depends on Dsp and engine/audio/Wav. Limits: fixed designs, seeded, so every run writes
+// the same bytes.
+#pragma once
+
+#include <string>
+
+namespace ws::contentgen {
+
+/// Writes every sound into `dir` (which must exist); false if any file failed.
+bool generateSounds(const std::string& dir);
+
+}  // namespace ws::contentgen
