@@ -13,7 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Settings.h"
+#include "engine/backends/DetourNavigation.h"
 #include "engine/input/InputModule.h"
+#include "engine/navigation/NavigationModule.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/EngineTypes.h"
 #include "engine/services/Analytics.h"
@@ -52,6 +54,7 @@ int runGame(const GameOptions& opt) {
         engine.setContentDir(opt.contentDir);
         engine.addModule(std::make_unique<ws::InputModule>());
         engine.addModule(std::make_unique<ws::UiModule>());
+        engine.addModule(std::make_unique<ws::NavigationModule>(ws::createDetourNavigation(), (fs::path(dataDir) / "navcache").string()));
         // Headless runs need no sound card: the null server keeps what played for the queries.
         engine.addModule(std::make_unique<ws::AudioModule>(opt.headless ? std::unique_ptr<ws::AudioServer>(std::make_unique<ws::NullAudio>())
                                                                         : ws::createOpenAlAudio()));
