@@ -262,6 +262,7 @@ struct ColliderEntry {
     std::uint64_t userValue = 0;
     float friction = 0.6f;
     float restitution = 0.0f;
+    std::vector<ColliderEntry*> ignored;  // colliders it never touches
 
     Vec3 offset() const { return center + shape.localOffset; }
     btRigidBody* rigid() const { return body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
@@ -456,6 +457,26 @@ public:
     }
     bool layerCollision(int a, int b) const override { return m_layers.collides(a, b); }
 
+    void setIgnoreCollision(ColliderId a, ColliderId b, bool ignore) override {
+        ColliderEntry* ea = find(a, "setIgnoreCollision");
+        ColliderEntry* eb = find(b, "setIgnoreCollision");
+        if (!ea || !eb || ea == eb) return;
+        bool has = std::find(ea->ignored.begin(), ea->ignored.end(), eb) != ea->ignored.end();
+        if (has == ignore) return;
+        if (ignore) {
+            ea->ignored.push_back(eb);
+            eb->ignored.push_back(ea);
+        } else {
+            std::erase(ea->ignored, eb);
+            std::erase(eb->ignored, ea);
+        }
+        ea->object->setIgnoreCollisionCheck(eb->object.get(), ignore);
+        eb->object->setIgnoreCollisionCheck(ea->object.get(), ignore);
+        forgetPair(*ea, *eb);
+        // Re-adding one of them drops their pair, manifold and all; the broadphase finds it again.
+        if (ea->inWorld) reinsert(*ea);
+    }
+
     // --- Colliders -----------------------------------------------------------------------------
     ColliderId createCollider(const ColliderDef& def) override { return makeCollider(def, false); }
 
@@ -469,6 +490,7 @@ public:
         if (e->body) destroyBody(e->body->id);
         forgetPairs(*e);
         removeFromWorld(*e);
+        releaseIgnores(*e);
         std::erase(m_grids, e);
         m_colliders.remove(id);
     }
@@ -578,9 +600,9 @@ public:
         return e && e->enabled;
     }
 
-    Bounds colliderBounds(ColliderId id) const override {
+    Aabb colliderBounds(ColliderId id) const override {
         const ColliderEntry* e = find(id, "colliderBounds");
-        return e ? boundsOf(*e) : Bounds{};
+        return e ? boundsOf(*e) : Aabb{};
     }
 
     // --- Queries -------------------------------------------------------------------------------
@@ -673,7 +695,7 @@ public:
         ci.m_startWorldTransform = t;
         auto rb = std::make_unique<btRigidBody>(ci);
         rb->setUserPointer(e);
-        e->object = std::move(rb);
+        replaceObject(*e, std::move(rb));
         b.id = m_bodies.insert(std::move(entry));
         e->body = &b;
         applyMaterial(*e);
@@ -700,7 +722,7 @@ public:
         obj->setCollisionShape(e.shape.shape.get());
         obj->setWorldTransform(t);
         obj->setUserPointer(&e);
-        e.object = std::move(obj);
+        replaceObject(e, std::move(obj));
         e.body = nullptr;
         applyMaterial(e);
         applyTriggerFlag(e);
@@ -901,6 +923,7 @@ public:
         e.character = nullptr;
         forgetPairs(e);
         removeFromWorld(e);
+        releaseIgnores(e);
         m_colliders.remove(e.id);
         m_characters.remove(id);
     }
@@ -938,9 +961,9 @@ public:
         const CharacterEntry* c = find(id, "characterPosition");
         return c ? toWs(c->collider->object->getWorldTransform().getOrigin()) : Vec3{};
     }
-    Bounds characterBounds(CharacterId id) const override {
+    Aabb characterBounds(CharacterId id) const override {
         const CharacterEntry* c = find(id, "characterBounds");
-        return c ? boundsOf(*c->collider) : Bounds{};
+        return c ? boundsOf(*c->collider) : Aabb{};
     }
     void setCharacterShape(CharacterId id, float radius, float height) override {
         CharacterEntry* c = find(id, "setCharacterShape");
@@ -1098,6 +1121,25 @@ private:
         addToWorld(e);
     }
 
+    // Swaps the Bullet object of a collider (out of the world), keeping its ignore list.
+    static void replaceObject(ColliderEntry& e, std::unique_ptr<btCollisionObject> next) {
+        for (ColliderEntry* o : e.ignored) {
+            o->object->setIgnoreCollisionCheck(e.object.get(), false);
+            o->object->setIgnoreCollisionCheck(next.get(), true);
+            next->setIgnoreCollisionCheck(o->object.get(), true);
+        }
+        e.object = std::move(next);
+    }
+
+    // Others must not keep a pointer to an object that is about to die.
+    static void releaseIgnores(ColliderEntry& e) {
+        for (ColliderEntry* o : e.ignored) {
+            o->object->setIgnoreCollisionCheck(e.object.get(), false);
+            std::erase(o->ignored, &e);
+        }
+        e.ignored.clear();
+    }
+
     void setObjectTransform(ColliderEntry& e, Vec3 position, Quat rotation) {
         btTransform t(toBt(rotation), toBt(position + rotation * e.offset()));
         e.object->setWorldTransform(t);
@@ -1121,7 +1163,7 @@ private:
         return {toWs(t.getOrigin()) - r * e.offset(), r};
     }
 
-    static Bounds boundsOf(const ColliderEntry& e) {
+    static Aabb boundsOf(const ColliderEntry& e) {
         btVector3 lo, hi;
         e.shape.shape->getAabb(e.object->getWorldTransform(), lo, hi);
         return {toWs(lo), toWs(hi)};
@@ -1430,6 +1472,13 @@ private:
         const ColliderEntry* o = m_colliders.get(p.second);
         if (!t || !o) return;
         m_events.triggers.push_back({t->id, o->id, t->userValue, o->userValue, entered});
+    }
+
+    void forgetPair(const ColliderEntry& a, const ColliderEntry& b) {
+        std::uint64_t x = std::min(a.id.key(), b.id.key()), y = std::max(a.id.key(), b.id.key());
+        auto same = [&](const PairRecord& p) { return p.lo == x && p.hi == y; };
+        std::erase_if(m_prevTriggers, same);
+        std::erase_if(m_prevContacts, same);
     }
 
     // Drops remembered overlaps of a collider that leaves, so it sends no exit later.

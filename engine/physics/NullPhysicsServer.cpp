@@ -42,9 +42,9 @@ namespace {
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-Bounds pointsBounds(const std::vector<Vec3>& pts) {
+Aabb pointsBounds(const std::vector<Vec3>& pts) {
     if (pts.empty()) return {};
-    Bounds b{pts[0], pts[0]};
+    Aabb b{pts[0], pts[0]};
     for (const Vec3& p : pts) {
         b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y), std::min(b.min.z, p.z)};
         b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y), std::max(b.max.z, p.z)};
@@ -53,7 +53,7 @@ Bounds pointsBounds(const std::vector<Vec3>& pts) {
 }
 
 // World box of the shape's local box corners (exact for boxes, conservative otherwise).
-Bounds shapeBounds(const ShapeDef& shape, Vec3 center, const Pose& pose) {
+Aabb shapeBounds(const ShapeDef& shape, Vec3 center, const Pose& pose) {
     Vec3 lo, hi;
     if (auto* b = std::get_if<BoxShape>(&shape)) {
         lo = -b->halfExtents;
@@ -68,7 +68,7 @@ Bounds shapeBounds(const ShapeDef& shape, Vec3 center, const Pose& pose) {
         lo = -e;
         hi = e;
     } else if (auto* m = std::get_if<MeshShape>(&shape)) {
-        Bounds local = pointsBounds(m->vertices);
+        Aabb local = pointsBounds(m->vertices);
         lo = local.min;
         hi = local.max;
     } else if (auto* h = std::get_if<HeightfieldShape>(&shape)) {
@@ -152,6 +152,11 @@ void NullPhysicsServer::setLayerCollision(int a, int b, bool collide) {
 }
 bool NullPhysicsServer::layerCollision(int a, int b) const { return m_layers.collides(a, b); }
 
+void NullPhysicsServer::setIgnoreCollision(ColliderId a, ColliderId b, bool) {
+    find(a, "setIgnoreCollision");
+    find(b, "setIgnoreCollision");
+}
+
 ColliderId NullPhysicsServer::createCollider(const ColliderDef& def) {
     auto c = std::make_unique<Collider>();
     c->shape = def.shape;
@@ -225,9 +230,9 @@ bool NullPhysicsServer::colliderEnabled(ColliderId id) const {
     const Collider* c = find(id, "colliderEnabled");
     return c && c->enabled;
 }
-Bounds NullPhysicsServer::colliderBounds(ColliderId id) const {
+Aabb NullPhysicsServer::colliderBounds(ColliderId id) const {
     const Collider* c = find(id, "colliderBounds");
-    return c ? shapeBounds(c->shape, c->center, c->pose) : Bounds{};
+    return c ? shapeBounds(c->shape, c->center, c->pose) : Aabb{};
 }
 
 std::optional<RaycastHit> NullPhysicsServer::raycast(Vec3, Vec3, float, std::uint32_t) const { return std::nullopt; }
@@ -396,10 +401,10 @@ Vec3 NullPhysicsServer::characterPosition(CharacterId id) const {
     const Collider* c = ch ? m_colliders->get(ch->collider) : nullptr;
     return c ? c->pose.position : Vec3{};
 }
-Bounds NullPhysicsServer::characterBounds(CharacterId id) const {
+Aabb NullPhysicsServer::characterBounds(CharacterId id) const {
     const Character* ch = find(id, "characterBounds");
     const Collider* c = ch ? m_colliders->get(ch->collider) : nullptr;
-    return c ? shapeBounds(c->shape, {}, c->pose) : Bounds{};
+    return c ? shapeBounds(c->shape, {}, c->pose) : Aabb{};
 }
 void NullPhysicsServer::setCharacterShape(CharacterId id, float radius, float height) {
     Character* ch = find(id, "setCharacterShape");

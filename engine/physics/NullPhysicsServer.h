@@ -24,6 +24,7 @@ public:
 
     void setLayerCollision(int a, int b, bool collide) override;
     bool layerCollision(int a, int b) const override;
+    void setIgnoreCollision(ColliderId a, ColliderId b, bool ignore) override;
 
     ColliderId createCollider(const ColliderDef& def) override;
     void destroyCollider(ColliderId id) override;
@@ -38,7 +39,7 @@ public:
     std::uint64_t colliderUserValue(ColliderId id) const override;
     void setColliderEnabled(ColliderId id, bool enabled) override;
     bool colliderEnabled(ColliderId id) const override;
-    Bounds colliderBounds(ColliderId id) const override;
+    Aabb colliderBounds(ColliderId id) const override;
 
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                       std::uint32_t layerMask) const override;
@@ -77,7 +78,7 @@ public:
     std::uint32_t characterFlags(CharacterId id) const override;
     void warpCharacter(CharacterId id, Vec3 position) override;
     Vec3 characterPosition(CharacterId id) const override;
-    Bounds characterBounds(CharacterId id) const override;
+    Aabb characterBounds(CharacterId id) const override;
     void setCharacterShape(CharacterId id, float radius, float height) override;
     void setCharacterLimits(CharacterId id, float slopeLimit, float stepOffset, float skinWidth) override;
     ColliderId characterCollider(CharacterId id) const override;

@@ -33,6 +33,8 @@ public:
     /// Lets colliders on layers a and b collide (and trigger each other), both ways; default on.
     virtual void setLayerCollision(int a, int b, bool collide) = 0;
     virtual bool layerCollision(int a, int b) const = 0;
+    /// Stops (or restores) contacts and trigger events between two particular colliders.
+    virtual void setIgnoreCollision(ColliderId a, ColliderId b, bool ignore) = 0;
 
     // --- Colliders -----------------------------------------------------------------------------
     /// Creates a collider; returns an empty id (and logs why) when the definition is unusable.
@@ -55,7 +57,7 @@ public:
     virtual void setColliderEnabled(ColliderId id, bool enabled) = 0;
     virtual bool colliderEnabled(ColliderId id) const = 0;
     /// World-space bounding box of the collider.
-    virtual Bounds colliderBounds(ColliderId id) const = 0;
+    virtual Aabb colliderBounds(ColliderId id) const = 0;
 
     // --- Queries -------------------------------------------------------------------------------
     /// Nearest hit of a ray, or nothing. `direction` need not be unit length; a zero direction or
@@ -118,7 +120,7 @@ public:
     virtual void warpCharacter(CharacterId id, Vec3 position) = 0;
     /// Capsule centre, metres.
     virtual Vec3 characterPosition(CharacterId id) const = 0;
-    virtual Bounds characterBounds(CharacterId id) const = 0;
+    virtual Aabb characterBounds(CharacterId id) const = 0;
     /// Resizes the capsule (radius and tip-to-tip height, metres).
     virtual void setCharacterShape(CharacterId id, float radius, float height) = 0;
     /// Changes slope limit (degrees), step offset and skin width (metres).

@@ -79,8 +79,8 @@ struct Pose {
     Quat rotation;
 };
 
-/// Axis-aligned box in world space.
-struct Bounds {
+/// Axis-aligned box in world space, by corners (the scene's Bounds is centre and extents).
+struct Aabb {
     Vec3 min;
     Vec3 max;
     Vec3 center() const { return (min + max) * 0.5f; }

@@ -258,6 +258,33 @@ TEST(BulletPhysics, BouncingBodyReportsEachContact) {
     EXPECT_LT(eventSteps.back(), 300);
 }
 
+TEST(BulletPhysics, IgnoredPairsPassThroughSilently) {
+    auto p = createBulletPhysics();
+    ColliderId floor = p->createCollider(box({0, -0.5f, 0}, {5, 0.5f, 5}));
+    ColliderDef t = box({0, -3, 0}, {5, 0.5f, 5});
+    t.isTrigger = true;
+    ColliderId trigger = p->createCollider(t);
+    ColliderId ball = p->createCollider(sphere({0, 1, 0}, 0.25f));
+    BodyId body = p->createBody(ball, {});
+    p->setIgnoreCollision(ball, floor, true);
+    p->setIgnoreCollision(ball, trigger, true);
+    p->destroyBody(body);  // the ignore survives the body being taken off and put back
+    body = p->createBody(ball, {});
+    for (int i = 0; i < 90; ++i) {
+        const PhysicsEvents& e = p->step(kDt);
+        EXPECT_TRUE(e.collisions.empty());
+        EXPECT_TRUE(e.triggers.empty());
+    }
+    EXPECT_LT(p->bodyPose(body).position.y, -4.0f);
+    p->setIgnoreCollision(ball, floor, false);
+    p->setColliderPose(ball, {0, 1, 0}, Quat::identity());
+    p->setVelocity(body, {});
+    int hits = 0;
+    for (int i = 0; i < 60; ++i) hits += int(p->step(kDt).collisions.size());
+    EXPECT_EQ(hits, 1);
+    EXPECT_NEAR(p->bodyPose(body).position.y, 0.25f, 0.05f);
+}
+
 TEST(BulletPhysics, RigidBodyForcesAndKinematicSwitch) {
     auto p = createBulletPhysics();
     ColliderId c = p->createCollider(box({0, 10, 0}, {0.5f, 0.5f, 0.5f}));
@@ -309,7 +336,7 @@ TEST(BulletPhysics, ColliderCentreAndShapeChangeKeepThePose) {
     EXPECT_NEAR(p->colliderPose(c).position.x, 0.0f, 1e-5f);
     p->setColliderShape(c, SphereShape{1.0f}, {0, 0, 3});
     EXPECT_NEAR(p->raycast({10, 0, 0}, {-1, 0, 0}, 100)->point.x, 4.0f, 0.02f);
-    Bounds bounds = p->colliderBounds(c);
+    Aabb bounds = p->colliderBounds(c);
     EXPECT_NEAR(bounds.center().x, 3.0f, 0.05f);
 }
 
