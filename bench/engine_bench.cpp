@@ -32,8 +32,9 @@ void BM_FrameOf10kComponents(benchmark::State& state) {
     engine.frame();
     for (auto _ : state) engine.frame();
     const double callbacks = 10000.0 * 4;
-    state.counters["s_per_callback"] = benchmark::Counter(double(state.iterations()) * callbacks,
-                                                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // Seconds per callback (Google Benchmark prints it with an SI prefix, e.g. 6.8n).
+    state.counters["per_callback"] =
+        benchmark::Counter(callbacks, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameOf10kComponents)->Unit(benchmark::kMicrosecond);
 
