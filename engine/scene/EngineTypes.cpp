@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/UiModule.h"
 #include "engine/navigation/NavigationModule.h"
+#include "engine/render/RenderModule.h"
 
 namespace ws {
 
@@ -15,6 +16,7 @@ void registerEngineTypes(TypeRegistry& types) {
     registerUiComponents(types);
     registerAudioComponents(types);
     registerNavigationComponents(types);
+    registerRenderComponents(types);
 }
 
 }  // namespace ws

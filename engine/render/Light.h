@@ -1,0 +1,25 @@
+// A light. The first enabled directional light is the sun of the scene (its forward axis is the
+// direction the light travels); point and spot lights are kept for the game but not drawn.
+#pragma once
+
+#include "engine/math/Vec.h"
+#include "engine/scene/Component.h"
+
+namespace ws {
+
+template <class T> class TypeBuilder;
+
+enum class LightType { Spot, Directional, Point };
+
+class Light : public Component {
+public:
+    LightType type = LightType::Directional;
+    Color color = Color::white();
+    float intensity = 1;
+    float range = 10;       ///< point and spot, metres
+    float spotAngle = 30;   ///< degrees
+
+    static void reflect(TypeBuilder<Light>& t);
+};
+
+}  // namespace ws

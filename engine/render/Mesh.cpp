@@ -1,0 +1,99 @@
+#include "engine/render/Mesh.h"
+
+#include "engine/core/Data.h"
+#include "engine/core/Log.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/RenderServer.h"
+#include "engine/render/TextLayout.h"
+
+namespace ws {
+namespace {
+
+bool floats(const Data* d, float* out, size_t n) {
+    if (!d || !d->isArray() || d->items.size() != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        if (!d->items[i].isNumber()) return false;
+        out[i] = float(d->items[i].number);
+    }
+    return true;
+}
+
+}  // namespace
+
+void Mesh::setData(MeshData data) {
+    data.validate();
+    m_bounds = data.bounds();
+    m_data = std::move(data);
+    ++m_revision;
+}
+
+MeshId Mesh::serverId(RenderServer& server) {
+    if (m_data.indices.empty()) return {};
+    if (m_server != &server || !server.meshData(m_id)) {
+        m_server = &server;
+        m_id = server.createMesh(m_data);
+        m_syncedRevision = m_revision;
+    } else if (m_syncedRevision != m_revision) {
+        server.updateMesh(m_id, m_data);
+        m_syncedRevision = m_revision;
+    }
+    return m_id;
+}
+
+bool Mesh::primitive(const std::string& name, MeshData& out) {
+    if (name == "cube" || name == "box") out = MeshBuilder::box();
+    else if (name == "sphere") out = MeshBuilder::sphere();
+    else if (name == "capsule") out = MeshBuilder::capsule();
+    else if (name == "cylinder") out = MeshBuilder::cylinder();
+    else if (name == "cone") out = MeshBuilder::cone();
+    else if (name == "plane") out = MeshBuilder::plane();
+    else if (name == "quad") {
+        // A 1 x 1 quad facing -z (towards a camera looking along +z), like a sprite card.
+        out = MeshBuilder::plane({1, 1}, 1);
+        MeshBuilder b;
+        b.append(out, Vec3{}, Quat::euler(-90, 0, 0));
+        out = b.build();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+MeshData Mesh::fromModel(const Data& d, const std::string& file) {
+    MeshBuilder b;
+    const Data* parts = d.find("parts");
+    if (!parts || !parts->isArray()) {
+        Log::error(file + ": a model needs a \"parts\" array");
+        return {};
+    }
+    for (size_t i = 0; i < parts->items.size(); ++i) {
+        const Data& p = parts->items[i];
+        std::string where = file + ": parts[" + std::to_string(i) + "]";
+        std::string shape = p.getString("shape");
+        float radius = float(p.getNumber("radius", 0.5)), height = float(p.getNumber("height", 1.0));
+        int segments = int(p.getNumber("segments", 8));
+        float size[3] = {1, 1, 1}, pos[3] = {0, 0, 0}, rot[3] = {0, 0, 0}, scl[3] = {1, 1, 1};
+        if (p.find("size") && !floats(p.find("size"), size, 3)) Log::error(where + ": size must be [x, y, z]");
+        if (p.find("position") && !floats(p.find("position"), pos, 3)) Log::error(where + ": position must be [x, y, z]");
+        if (p.find("rotation") && !floats(p.find("rotation"), rot, 3)) Log::error(where + ": rotation must be [x, y, z] degrees");
+        if (p.find("scale") && !floats(p.find("scale"), scl, 3)) Log::error(where + ": scale must be [x, y, z]");
+        Color color = Color::white();
+        if (const Data* c = p.find("color"); c && !(c->isString() && TextLayout::parseColor(c->text, color)))
+            Log::error(where + ": color must be \"#RRGGBB\" or a colour name");
+        MeshData m;
+        if (shape == "box") m = MeshBuilder::box({size[0], size[1], size[2]});
+        else if (shape == "sphere") m = MeshBuilder::sphere(radius, std::max(segments, 3), std::max(segments / 2, 2));
+        else if (shape == "capsule") m = MeshBuilder::capsule(radius, std::max(height, 2 * radius), std::max(segments, 3), std::max(segments / 4, 2));
+        else if (shape == "cylinder") m = MeshBuilder::cylinder(radius, height, std::max(segments, 3));
+        else if (shape == "cone") m = MeshBuilder::cone(radius, height, std::max(segments, 3));
+        else if (shape == "plane") m = MeshBuilder::plane({size[0], size[2]});
+        else {
+            Log::error(where + ": unknown shape '" + shape + "'");
+            continue;
+        }
+        b.append(m, Vec3{pos[0], pos[1], pos[2]}, Quat::euler(rot[0], rot[1], rot[2]), Vec3{scl[0], scl[1], scl[2]}, color);
+    }
+    return b.build();
+}
+
+}  // namespace ws

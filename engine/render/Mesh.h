@@ -1,0 +1,40 @@
+// A mesh asset: triangles for renderers. Built-in names give primitives ("cube", "sphere",
+// "capsule", "cylinder", "cone", "plane", "quad"); other names are model descriptions in
+// content/models/NAME.json: a list of tinted, transformed primitives composed into one mesh.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Asset.h"
+#include "engine/render/RenderTypes.h"
+
+namespace ws {
+
+class RenderServer;
+struct Data;
+
+class Mesh : public Asset {
+public:
+    /// Replaces the triangles (uploaded again on next use).
+    void setData(MeshData data);
+    const MeshData& data() const { return m_data; }
+    Bounds bounds() const { return m_bounds; }
+    /// Its id on `server`, uploading when it changed; none for an empty mesh.
+    MeshId serverId(RenderServer& server);
+
+    /// A built-in primitive by name; false for an unknown name.
+    static bool primitive(const std::string& name, MeshData& out);
+    /// Composes a model description: {"parts": [{"shape", "size" | "radius", "height",
+    /// "segments", "position", "rotation", "scale", "color"}]}. Bad parts are logged and skipped.
+    static MeshData fromModel(const Data& d, const std::string& file);
+
+private:
+    MeshData m_data;
+    Bounds m_bounds;
+    uint32_t m_revision = 1;
+    uint32_t m_syncedRevision = 0;
+    MeshId m_id;
+    const RenderServer* m_server = nullptr;
+};
+
+}  // namespace ws

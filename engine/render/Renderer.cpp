@@ -1,0 +1,54 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/RenderModule.h"
+#include "engine/scene/SceneObject.h"
+
+namespace ws {
+
+Material* Renderer::sharedMaterial() const { return materials.empty() ? nullptr : materials[0].getOrNull(); }
+
+void Renderer::setSharedMaterial(Material* m) {
+    if (materials.empty()) materials.emplace_back();
+    materials[0] = Ref<Material>(m);
+}
+
+Material* Renderer::material() {
+    Material* shared = sharedMaterial();
+    if (!shared) return nullptr;
+    for (const auto& own : m_instances)
+        if (own.get() == shared) return shared;
+    m_instances.push_back(shared->instance());
+    materials[0] = Ref<Material>(m_instances.back().get());
+    return m_instances.back().get();
+}
+
+bool Renderer::isVisible() const {
+    RenderModule* m = currentRenderModule();
+    if (!m) return false;
+    InstanceId id = m->instanceOf(*this);
+    return id && m->server().isVisible(id);
+}
+
+Bounds Renderer::bounds() const {
+    Mesh* mesh = drawnMesh();
+    if (!mesh) return {};
+    return transformBounds(mesh->bounds(), transform().localToWorld());
+}
+
+void Renderer::reflect(TypeBuilder<Renderer>& t) {
+    t.field("materials", &Renderer::materials).field("castShadows", &Renderer::castShadows).field("receiveShadows", &Renderer::receiveShadows);
+}
+
+void MeshFilter::reflect(TypeBuilder<MeshFilter>& t) { t.field("mesh", &MeshFilter::mesh); }
+
+Mesh* MeshRenderer::drawnMesh() const {
+    if (Mesh* m = mesh.getOrNull()) return m;
+    if (auto* f = object().getComponent<MeshFilter>()) return f->mesh.getOrNull();
+    return nullptr;
+}
+
+void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) { t.field("mesh", &MeshRenderer::mesh); }
+
+}  // namespace ws

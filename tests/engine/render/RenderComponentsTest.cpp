@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Data.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/EngineTypes.h"
+#include "engine/ui/UiModule.h"
+
+namespace ws {
+namespace {
+
+struct VisibilityProbe : Component {
+    int visible = 0, invisible = 0;
+    void onBecameVisible() override { ++visible; }
+    void onBecameInvisible() override { ++invisible; }
+};
+
+class RenderComponentsTest : public testing::Test {
+protected:
+    RenderComponentsTest() {
+        Log::clear();
+        registerEngineTypes(types);
+        types.add<VisibilityProbe>("VisibilityProbe");
+        engine = std::make_unique<Engine>(types);
+        engine->setFixedFrameStep(1.0 / 60);
+        module = engine->addModule(std::make_unique<RenderModule>(createNullRenderServer()));
+        engine->newScene("Test");
+        SceneObject* camObj = engine->createObject("Main Camera");
+        camObj->setTag("MainCamera");
+        camera = camObj->addComponent<Camera>();
+        cube = std::make_unique<Mesh>();
+        MeshData box;
+        Mesh::primitive("cube", box);
+        cube->setData(box);
+        shared = std::make_unique<Material>();
+        shared->setName("bark");
+        shared->setColor("_TintColor", Color{0.5f, 0.5f, 0.5f, 1});
+    }
+    ~RenderComponentsTest() override { RenderSettings::reset(); }
+    MeshRenderer* box(const char* name, Vec3 at) {
+        SceneObject* o = engine->createObject(name);
+        o->transform().setPosition(at);
+        auto* r = o->addComponent<MeshRenderer>();
+        r->mesh = Ref<Mesh>(cube.get());
+        r->setSharedMaterial(shared.get());
+        return r;
+    }
+    TypeRegistry types;
+    std::unique_ptr<Engine> engine;
+    RenderModule* module = nullptr;
+    Camera* camera = nullptr;
+    std::unique_ptr<Mesh> cube;
+    std::unique_ptr<Material> shared;
+};
+
+TEST_F(RenderComponentsTest, RenderersBecomeVisibleAndInvisible) {
+    MeshRenderer* r = box("Deer", {0, 0, 10});
+    auto* probe = r->object().addComponent<VisibilityProbe>();
+    engine->frame();
+    EXPECT_TRUE(r->isVisible());
+    EXPECT_EQ(probe->visible, 1);
+    EXPECT_EQ(Camera::main(), camera);
+
+    r->transform().setPosition({0, 0, -10});
+    engine->frame();
+    EXPECT_FALSE(r->isVisible());
+    EXPECT_EQ(probe->invisible, 1);
+    engine->frame();
+    EXPECT_EQ(probe->invisible, 1);  // raised once, on the change
+
+    // Back in view, then hidden by the camera's per-layer distance on layer 10.
+    r->transform().setPosition({0, 0, 20});
+    r->object().setLayer(10);
+    engine->frame();
+    EXPECT_EQ(probe->visible, 2);
+    std::vector<float> d(32, 0.0f);
+    d[10] = 15;
+    camera->setLayerCullDistances(d);
+    engine->frame();
+    EXPECT_EQ(probe->invisible, 2);
+    // Switched-off renderers and cameras are not visible.
+    camera->setLayerCullDistances({});
+    r->setEnabled(false);
+    engine->frame();
+    EXPECT_FALSE(r->isVisible());
+    r->setEnabled(true);
+    camera->cullingMask = ~(1 << 10);
+    engine->frame();
+    EXPECT_FALSE(r->isVisible());
+}
+
+TEST_F(RenderComponentsTest, MaterialInstancesLeaveTheSharedMaterialAlone) {
+    MeshRenderer* a = box("A", {0, 0, 10});
+    MeshRenderer* b = box("B", {2, 0, 10});
+    Material* own = a->material();
+    ASSERT_NE(own, shared.get());
+    EXPECT_EQ(own->name(), "bark (Instance)");
+    EXPECT_EQ(a->material(), own);  // made once
+    EXPECT_EQ(a->sharedMaterial(), own);
+    own->setColor("_TintColor", Color{1, 0, 0, 1});
+    EXPECT_EQ(shared->getColor("_TintColor"), (Color{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(b->sharedMaterial(), shared.get());
+    engine->frame();
+    // The server sees both materials with their own values.
+    RenderServer& s = module->server();
+    const InstanceDesc* ia = s.instance(module->instanceOf(*a));
+    const InstanceDesc* ib = s.instance(module->instanceOf(*b));
+    ASSERT_TRUE(ia && ib);
+    EXPECT_NE(ia->material, ib->material);
+    EXPECT_EQ(s.material(ia->material)->colors.at(kTintColor), (Color{1, 0, 0, 1}));
+    // Later changes reach the server at the next frame.
+    shared->setFloat("_Width", 2);
+    engine->frame();
+    EXPECT_EQ(s.material(ib->material)->floats.at("_Width"), 2);
+}
+
+TEST(Material, PropertiesAndFileFormat) {
+    Log::clear();
+    Material m;
+    EXPECT_TRUE(m.hasProperty("_Color"));
+    EXPECT_FALSE(m.hasProperty("_TintColor"));
+    int id = Material::propertyToId("_TintColor");
+    EXPECT_EQ(Material::propertyToId("_TintColor"), id);
+    EXPECT_NE(Material::propertyToId("_Width"), id);
+    EXPECT_EQ(Material::propertyName(id), "_TintColor");
+    DataParseResult doc = parseJson(R"({"shader": "transparent", "color": "#ff000080", "colors": {"_TintColor": [0, 1, 0]},
+        "floats": {"_Width": 0.25}, "textureScale": [2, 3], "wobble": 1, "texture": "missing"})");
+    ASSERT_TRUE(doc.ok);
+    EXPECT_FALSE(m.readData(doc.data, "grass.json", [](const std::string&) { return nullptr; }));
+    EXPECT_EQ(m.shader, ShaderKind::Transparent);
+    EXPECT_NEAR(m.color.a, 128 / 255.0f, 1e-6f);
+    EXPECT_TRUE(m.hasProperty(id));
+    EXPECT_EQ(m.getColor(id), (Color{0, 1, 0, 1}));
+    EXPECT_EQ(m.getFloat("_Width"), 0.25f);
+    EXPECT_EQ(m.textureScale, (Vec2{2, 3}));
+    EXPECT_EQ(Log::count(LogLevel::Error, "grass.json: unknown material key 'wobble'"), 1);
+    EXPECT_EQ(Log::count(LogLevel::Error, "grass.json: texture 'missing' not found"), 1);
+}
+
+TEST(Mesh, ModelDescriptionsComposePrimitives) {
+    Log::clear();
+    DataParseResult doc = parseJson(R"({"parts": [
+        {"shape": "box", "size": [1, 2, 1], "position": [0, 1, 0], "color": "#804020"},
+        {"shape": "sphere", "radius": 0.5, "position": [0, 2.5, 0]},
+        {"shape": "teapot"}]})");
+    ASSERT_TRUE(doc.ok);
+    MeshData m = Mesh::fromModel(doc.data, "deer.json");
+    EXPECT_EQ(Log::count(LogLevel::Error, "deer.json: parts[2]: unknown shape 'teapot'"), 1);
+    Bounds b = m.bounds();
+    EXPECT_NEAR(b.center.y - b.extents.y, 0, 1e-4f);
+    EXPECT_NEAR(b.center.y + b.extents.y, 3, 1e-3f);
+    EXPECT_EQ(m.colors.front(), Color::rgb8(128, 64, 32));
+    MeshData p;
+    EXPECT_TRUE(Mesh::primitive("quad", p));
+    EXPECT_FALSE(Mesh::primitive("dodecahedron", p));
+}
+
+TEST_F(RenderComponentsTest, SettingsLightAndEffectsReachTheServer) {
+    SceneObject* env = engine->createObject("Environment");
+    auto* rs = env->addComponent<RenderSettings>();
+    (void)rs;
+    SceneObject* sun = engine->createObject("Sun");
+    sun->transform().setRotation(Quat::euler(90, 0, 0));
+    sun->addComponent<Light>()->intensity = 0.7f;
+    RenderSettings::setFog(true);
+    RenderSettings::setFogDensity(0.013f);
+    RenderSettings::setFogColor(Color::rgb8(152, 152, 152));
+    SceneObject* fx = engine->createObject("Dust");
+    fx->transform().setPosition({0, 0, 5});
+    auto* ps = fx->addComponent<ParticleSystem>();  // plays on enable
+    ps->emissionRate = 60;
+    SceneObject* beam = engine->createObject("Laser");
+    auto* line = beam->addComponent<LineRenderer>();
+    line->setPositionCount(2);
+    line->setPosition(1, {0, 0, 30});
+    line->setPosition(2, {0, 0, 1});
+    EXPECT_EQ(Log::count(LogLevel::Error, "LineRenderer: position index 2 is outside 0..1 on Laser"), 1);
+    SceneObject* bullet = engine->createObject("Bullet");
+    bullet->addComponent<TrailRenderer>()->minVertexDistance = 0.5f;
+    for (int i = 0; i < 30; ++i) {
+        bullet->transform().setPosition({0, 0, 2.0f + float(i) * 0.2f});
+        engine->frame();
+    }
+    RenderServer& s = module->server();
+    EXPECT_TRUE(s.fog().enabled);
+    EXPECT_FLOAT_EQ(s.fog().density, 0.013f);
+    EXPECT_NEAR(s.light().direction.y, -1, 1e-4f);
+    EXPECT_FLOAT_EQ(s.light().intensity, 0.7f);
+    EXPECT_TRUE(ps->isPlaying());
+    EXPECT_GT(ps->particleCount(), 20);
+    const CameraView* v = s.cameraView(module->cameraOf(*camera));
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->lines.size(), 1u);
+    EXPECT_EQ(v->trails.size(), 1u);
+    EXPECT_EQ(v->particles.size(), 1u);
+    ps->stop(true);
+    EXPECT_FALSE(ps->isPlaying());
+    EXPECT_EQ(ps->particleCount(), 0);
+    // A scene change brings the defaults back.
+    engine->newScene("Next");
+    engine->frame();
+    EXPECT_FALSE(RenderSettings::fog());
+}
+
+TEST_F(RenderComponentsTest, CameraProjectsAndCastsRays) {
+    camera->transform().setPosition({0, 2, 0});
+    Vec3 p = camera->worldToScreenPoint({0, 2, 10});
+    EXPECT_NEAR(p.x, 640, 1e-3f);
+    EXPECT_NEAR(p.y, 360, 1e-3f);
+    EXPECT_NEAR(p.z, 10, 1e-4f);
+    Vec3 top = camera->worldToScreenPoint({0, 2 + 10 * std::tan(30 * math::kDeg2Rad), 10});
+    EXPECT_NEAR(top.y, 720, 0.01f);
+    CameraRay ray = camera->screenPointToRay({1000, 200});
+    Vec3 hit = ray.origin + ray.direction * 20;
+    Vec3 back = camera->worldToScreenPoint(hit);
+    EXPECT_NEAR(back.x, 1000, 0.01f);
+    EXPECT_NEAR(back.y, 200, 0.01f);
+    Vec3 w = camera->screenToWorldPoint({1000, 200, 7});
+    EXPECT_NEAR(camera->worldToScreenPoint(w).x, 1000, 0.01f);
+    EXPECT_NEAR(camera->worldToScreenPoint(w).z, 7, 1e-4f);
+}
+
+TEST_F(RenderComponentsTest, UserInterfaceBecomesOverlayWithTheOriginAtTheTop) {
+    std::vector<UiDrawCommand> list(3);
+    list[0].rect = {10, 20, 100, 50};  // bottom-left origin
+    list[0].color = Color{1, 0, 0, 1};
+    list[1].kind = UiDrawCommand::Kind::Text;
+    list[1].rect = {0, 0, 300, 40};
+    list[1].text = "<size=35>42%</size>";
+    list[1].fontSize = 20;
+    list[1].alignment = TextAnchor::MiddleCenter;
+    list[2].rect = {0, 0, 64, 64};
+    list[2].imageType = ImageType::Filled;
+    list[2].fillMethod = ImageFillMethod::Radial360;
+    list[2].fillAmount = 0.25f;
+    module->drawUi(list);
+    const auto& o = module->server().overlay();
+    ASSERT_EQ(o.size(), 3u);
+    EXPECT_EQ(o[0].quad.rect, (ScreenRect{10, 720 - 70, 100, 50}));
+    EXPECT_EQ(o[0].quad.color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(o[1].kind, OverlayCommand::Kind::Text);
+    EXPECT_EQ(o[1].text.hAlign, HAlign::Center);
+    EXPECT_EQ(o[1].text.vAlign, VAlign::Middle);
+    EXPECT_EQ(o[1].text.rect, (ScreenRect{0, 680, 300, 40}));
+    EXPECT_TRUE(o[2].quad.filled);
+    EXPECT_EQ(o[2].quad.fill.method, OverlayFillMethod::Radial360);
+    EXPECT_FLOAT_EQ(o[2].quad.fill.amount, 0.25f);
+}
+
+}  // namespace
+}  // namespace ws
