@@ -6,97 +6,71 @@
 
 namespace ws {
 
-AudioServer* currentAudio() {
-    if (!Engine::hasCurrent()) return nullptr;
-    auto* m = Engine::current().module<AudioModule>();
-    return m ? &m->server() : nullptr;
-}
-
-namespace {
-// Global volume and pause are remembered when no server is installed.
-float g_volume = 1;
-bool g_paused = false;
-}  // namespace
-
-AudioModule::AudioModule(std::unique_ptr<AudioServer> server) : m_server(std::move(server)) {
-    m_server->setMasterVolume(g_volume);
-    m_server->setPaused(g_paused);
-}
-
-void AudioModule::attach(Engine& e) {
-    e.assets().registerLoader<AudioClip>([](const std::string& name, const std::string& dir) -> std::unique_ptr<Asset> {
-        std::string path = dir + "/sounds/" + name + (name.ends_with(".wav") ? "" : ".wav");
-        auto clip = std::make_unique<AudioClip>();
-        std::string error;
-        if (!Wav::readFile(path, clip->pcm, error)) {
-            Log::error(error);
-            return nullptr;
-        }
-        return clip;
-    });
-}
-
-AudioClipId AudioModule::upload(AudioClip& c) {
-    if (!c.id || !m_server->clipExists(c.id)) c.id = m_server->createClip(c.pcm, c.name());
-    return c.id;
-}
-
-void AudioModule::animate(float /*dt*/, float unscaledDt) {
-    Engine& e = Engine::current();
-    for (auto* s : e.findObjectsOfType<AudioSource>()) s->sync();
-    if (auto* l = e.findObjectOfType<AudioListener>())
-        m_server->setListener(l->transform().position(), l->transform().rotation());
-    m_server->update(unscaledDt);
-}
-
-AudioSourceId AudioSource::ensureSource() {
+AudioServer* AudioSource::ensureSource() {
     AudioServer* s = currentAudio();
-    if (!s) return {};
-    if (!m_source || !s->sourceExists(m_source)) m_source = s->createSource();
-    return m_source;
+    if (!s) return nullptr;
+    if (s != m_server || !s->sourceExists(m_source)) {
+        m_server = s;
+        m_source = s->createSource();
+    }
+    return m_source ? s : nullptr;
 }
 
 void AudioSource::sync() {
-    AudioServer* s = currentAudio();
-    if (!s || !m_source) return;
+    if (!m_server || !m_source) return;
     AudioSourceSettings st;
-    st.volume = mute ? 0 : volume;
+    st.volume = mute ? 0.0f : volume;
     st.pitch = pitch;
     st.loop = loop;
     st.position = transform().position();
     st.spatialBlend = spatialBlend;
-    s->setSettings(m_source, st);
+    st.minDistance = minDistance;
+    st.maxDistance = maxDistance;
+    m_server->setSettings(m_source, st);
 }
 
 void AudioSource::play() {
-    AudioServer* s = currentAudio();
-    AudioSourceId id = ensureSource();
-    if (!s || !id) return;
-    auto* m = Engine::current().module<AudioModule>();
-    if (AudioClip* c = clip.getOrNull()) s->setClip(id, m->upload(*c));
+    AudioClip* c = clip.getOrNull();
+    if (!c) {
+        Log::warning("AudioSource on '" + objectName() + "' has no clip to play");
+        return;
+    }
+    AudioServer* s = ensureSource();
+    if (!s) return;
+    AudioClipId id = c->idOn(*s);
+    if (!id) return;  // the server logged why
+    s->setClip(m_source, id);
     sync();
-    s->play(id);
+    s->play(m_source);
 }
 
 void AudioSource::stop() {
-    if (AudioServer* s = currentAudio(); s && m_source) s->stop(m_source);
+    if (m_server && m_source) m_server->stop(m_source);
 }
 
 void AudioSource::pause() {
-    if (AudioServer* s = currentAudio(); s && m_source) s->pause(m_source);
+    if (m_server && m_source) m_server->pause(m_source);
 }
 
-bool AudioSource::isPlaying() const {
-    AudioServer* s = currentAudio();
-    return s && m_source && s->isPlaying(m_source);
+void AudioSource::unPause() {
+    if (m_server && m_source && m_server->isPaused(m_source)) m_server->play(m_source);
 }
+
+bool AudioSource::isPlaying() const { return m_server && m_source && m_server->isPlaying(m_source); }
+
+float AudioSource::time() const { return m_server && m_source ? m_server->playbackTime(m_source) : 0.0f; }
 
 void AudioSource::playOneShot(AudioClip* c, float volumeScale) {
-    AudioServer* s = currentAudio();
-    AudioSourceId id = ensureSource();
-    if (!s || !id || !c) return;
+    if (!c) {
+        Log::warning("AudioSource on '" + objectName() + "' was given no clip for a one-shot");
+        return;
+    }
+    AudioServer* s = ensureSource();
+    if (!s) return;
+    AudioClipId id = c->idOn(*s);
+    if (!id) return;
     sync();
-    s->playOneShot(id, Engine::current().module<AudioModule>()->upload(*c), volumeScale);
+    s->playOneShot(m_source, id, volumeScale);
 }
 
 void AudioSource::onEnable() {
@@ -106,31 +80,25 @@ void AudioSource::onEnable() {
 void AudioSource::onDisable() { stop(); }
 
 void AudioSource::onDestroy() {
-    if (AudioServer* s = currentAudio(); s && m_source) s->destroySource(m_source);
+    if (m_server && m_source && currentAudio() == m_server) m_server->destroySource(m_source);
+    m_server = nullptr;
     m_source = {};
 }
 
 void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
-    t.field("clip", &AudioSource::clip).field("volume", &AudioSource::volume).field("pitch", &AudioSource::pitch)
-        .field("loop", &AudioSource::loop).field("playOnAwake", &AudioSource::playOnAwake)
-        .field("mute", &AudioSource::mute).field("spatialBlend", &AudioSource::spatialBlend)
-        .method("Play", &AudioSource::play).method("Stop", &AudioSource::stop);
-}
-
-void AudioListener::setVolume(float v) {
-    g_volume = v < 0 ? 0 : (v > 1 ? 1 : v);
-    if (AudioServer* s = currentAudio()) s->setMasterVolume(g_volume);
-}
-float AudioListener::volume() { return g_volume; }
-void AudioListener::setPause(bool p) {
-    g_paused = p;
-    if (AudioServer* s = currentAudio()) s->setPaused(p);
-}
-bool AudioListener::pause() { return g_paused; }
-
-void registerAudioComponents(TypeRegistry& types) {
-    types.add<AudioSource>("AudioSource");
-    types.add<AudioListener>("AudioListener");
+    t.field("clip", &AudioSource::clip)
+        .field("volume", &AudioSource::volume)
+        .field("pitch", &AudioSource::pitch)
+        .field("loop", &AudioSource::loop)
+        .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("mute", &AudioSource::mute)
+        .field("spatialBlend", &AudioSource::spatialBlend)
+        .field("minDistance", &AudioSource::minDistance)
+        .field("maxDistance", &AudioSource::maxDistance)
+        .method("Play", &AudioSource::play)
+        .method("Stop", &AudioSource::stop)
+        .method("Pause", &AudioSource::pause)
+        .method("UnPause", &AudioSource::unPause);
 }
 
 }  // namespace ws

@@ -1,83 +1,66 @@
-// Sound in scenes: AudioClip assets (WAV files under content/sounds, loaded by name), AudioSource
-// components that push their state to the audio server, the AudioListener with the global volume
-// and pause, and the module that updates them every frame.
+// A sound emitter on a scene object: plays its clip (and one-shots of other clips) through the
+// audio server, at the object's position. Fields are plain members the game sets at any time;
+// the audio module pushes them to the server every frame, and play()/playOneShot() push them first.
+// Depends on AudioClip and the audio module (this header also brings in the listener and the
+// module, so one include gives a scene its sound). Limits: no audio module installed means every
+// call does nothing and isPlaying() is false.
 #pragma once
 
-#include <memory>
-#include <string>
-
-#include "engine/audio/AudioServer.h"
-#include "engine/core/Asset.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Engine.h"
 
 namespace ws {
 
-template <class T> class TypeBuilder;
-
-class AudioClip : public Asset {
-public:
-    WavData pcm;
-    AudioClipId id;  ///< on the server, created on first use
-    float length() const { return pcm.duration(); }
-};
+template <class T>
+class TypeBuilder;
 
 class AudioSource : public Component {
 public:
-    Ref<AudioClip> clip;
-    float volume = 1;
-    float pitch = 1;
+    Ref<AudioClip> clip;        ///< what play() plays (an asset name in scene data)
+    float volume = 1.0f;        ///< 0..1
+    float pitch = 1.0f;         ///< speed factor; 0.5 is an octave down (the server keeps it in 0.01..10)
     bool loop = false;
-    bool playOnAwake = true;
-    bool mute = false;
-    float spatialBlend = 0;
+    bool playOnAwake = true;    ///< play the clip whenever the source is enabled
+    bool mute = false;          ///< silent, but still playing
+    float spatialBlend = 0.0f;  ///< 0 = 2D, 1 = 3D at the object's position
+    float minDistance = 1.0f;   ///< metres of full volume around a 3D source
+    float maxDistance = 500.0f; ///< metres beyond which it gets no quieter
 
-    /// Plays the clip from the start.
+    /// Plays the clip from the start, or resumes it after pause(). No clip logs a warning.
     void play();
+    /// Stops the clip and every one-shot.
     void stop();
+    /// Holds the clip where it is.
     void pause();
+    /// Resumes after pause(); nothing otherwise.
+    void unPause();
+    /// The clip or a one-shot is sounding (or held only by the global pause).
     bool isPlaying() const;
-    /// Plays `c` over whatever is playing, at volume x scale.
-    void playOneShot(AudioClip* c, float volumeScale = 1);
+    /// Seconds into the clip.
+    float time() const;
+    /// Plays `c` once over whatever plays, at volume x volumeScale; no clip logs a warning.
+    void playOneShot(AudioClip* c, float volumeScale = 1.0f);
+    void playOneShot(const Ref<AudioClip>& c, float volumeScale = 1.0f) { playOneShot(c.getOrNull(), volumeScale); }
 
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
-    /// Pushes volume, pitch, loop and position to the server.
+    /// Pushes volume, pitch, loop, distances and position to the server (the module does it each frame).
     void sync();
+    /// The source on the server (invalid until it first plays).
+    AudioSourceId serverSource() const { return m_source; }
 
     static void reflect(TypeBuilder<AudioSource>& t);
 
 private:
-    AudioSourceId ensureSource();
+    /// The server and a source on it, created on first use; {nullptr, invalid} without a module.
+    AudioServer* ensureSource();
+
+    AudioServer* m_server = nullptr;  // the server m_source lives on
     AudioSourceId m_source;
 };
-
-class AudioListener : public Component {
-public:
-    /// Global volume 0..1 and global pause, as the game sets them.
-    static void setVolume(float v);
-    static float volume();
-    static void setPause(bool p);
-    static bool pause();
-};
-
-class AudioModule : public EngineModule {
-public:
-    explicit AudioModule(std::unique_ptr<AudioServer> server);
-    void attach(Engine& e) override;
-    void animate(float dt, float unscaledDt) override;
-    AudioServer& server() { return *m_server; }
-    AudioClipId upload(AudioClip& c);
-
-private:
-    std::unique_ptr<AudioServer> m_server;
-};
-
-/// The current engine's audio server, or nullptr when no audio module is installed.
-AudioServer* currentAudio();
-
-void registerAudioComponents(TypeRegistry& types);
 
 }  // namespace ws

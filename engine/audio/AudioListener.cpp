@@ -1,0 +1,37 @@
+#include "engine/audio/AudioListener.h"
+
+#include <cmath>
+
+#include "engine/audio/AudioModule.h"
+
+namespace ws {
+namespace {
+
+// Process-wide, like the game's own statics: a muted menu stays muted in the next scene.
+struct GlobalAudio {
+    float volume = 1.0f;
+    bool paused = false;
+};
+GlobalAudio& global() {
+    static GlobalAudio g;
+    return g;
+}
+
+}  // namespace
+
+void AudioListener::setVolume(float v) {
+    if (std::isnan(v)) return;
+    global().volume = v < 0 ? 0.0f : (v > 1 ? 1.0f : v);
+    if (AudioServer* s = currentAudio()) s->setMasterVolume(global().volume);
+}
+
+float AudioListener::volume() { return global().volume; }
+
+void AudioListener::setPause(bool p) {
+    global().paused = p;
+    if (AudioServer* s = currentAudio()) s->setPaused(p);
+}
+
+bool AudioListener::pause() { return global().paused; }
+
+}  // namespace ws
