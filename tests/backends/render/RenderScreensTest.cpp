@@ -14,6 +14,13 @@
 #include "engine/backends/SdlWindow.h"
 #include "engine/backends/TrueTypeFont.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/EngineTypes.h"
+#include "engine/ui/UiModule.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/TestTerrainScene.h"
 
@@ -262,6 +269,74 @@ TEST_F(RenderScreens, ScreenshotRoundTripsThroughTextureLoading) {
     std::ofstream(std::string(WS_BINARY_DIR) + "/screens/broken.png") << "not a picture";
     EXPECT_FALSE(renderer->loadTexture(std::string(WS_BINARY_DIR) + "/screens/broken.png"));
     EXPECT_EQ(Log::lines().size(), 1u);
+}
+
+TEST_F(RenderScreens, SceneComponentsDrawThroughTheRenderModule) {
+    TypeRegistry types;
+    registerEngineTypes(types);
+    Engine engine(types);
+    engine.setFixedFrameStep(1.0 / 60);
+    auto* module = engine.addModule(std::make_unique<RenderModule>(std::move(renderer), s_window));
+    engine.newScene("Components");
+    SceneObject* cam = engine.createObject("Main Camera");
+    cam->setTag("MainCamera");
+    auto* c = cam->addComponent<Camera>();
+    c->clearFlags = ClearFlags::SolidColor;
+    c->backgroundColor = Color{0, 0, 0, 1};
+    Mesh cube;
+    MeshData box;
+    Mesh::primitive("cube", box);
+    cube.setData(box);
+    Material red;
+    red.shader = ShaderKind::Unlit;
+    red.color = Color{1, 0, 0, 1};
+    SceneObject* o = engine.createObject("Cube");
+    o->transform().setPosition({0, 0, 4});
+    auto* r = o->addComponent<MeshRenderer>();
+    r->mesh = Ref<Mesh>(&cube);
+    r->setSharedMaterial(&red);
+    std::string path = std::string(WS_BINARY_DIR) + "/screens/components.png";
+    std::filesystem::create_directories(std::string(WS_BINARY_DIR) + "/screens");
+    engine.frame();
+    module->requestScreenshot(path);
+    engine.frame();
+    ASSERT_TRUE(module->lastScreenshotSaved());
+    ASSERT_TRUE(module->server().readPixels(last));
+    EXPECT_TRUE(r->isVisible());
+    Rgb centre = px(640, 360), corner = px(20, 20);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_LT(centre.g, 30);
+    EXPECT_LT(corner.r, 30);
+}
+
+TEST_F(RenderScreens, MainMenuScene) {
+    std::string content = std::string(WS_BINARY_DIR) + "/content";
+    if (!std::filesystem::exists(content + "/scenes/MainMenu.json")) content = std::string(WS_SOURCE_DIR) + "/content";
+    if (!std::filesystem::exists(content + "/scenes/MainMenu.json")) GTEST_SKIP() << "no main menu scene";
+    TypeRegistry types;
+    registerEngineTypes(types);
+    Engine engine(types);
+    engine.setFixedFrameStep(1.0 / 60);
+    engine.setContentDir(content);
+    Input::state().setScreenSize({float(s_window->drawableWidth()), float(s_window->drawableHeight())});
+    engine.addModule(std::make_unique<UiModule>());
+    auto* module = engine.addModule(std::make_unique<RenderModule>(std::move(renderer), s_window));
+    // Game components are not in this registry; the loader names them and goes on.
+    engine.loadSceneNow("MainMenu");
+    engine.frames(3);
+    std::filesystem::create_directories(std::string(WS_BINARY_DIR) + "/screens");
+    module->requestScreenshot(std::string(WS_BINARY_DIR) + "/screens/main_menu" + (s_window->isGles() ? "_es" : "") + ".png");
+    engine.frame();
+    EXPECT_TRUE(module->lastScreenshotSaved());
+    ASSERT_TRUE(module->server().readPixels(last));
+    std::set<int> colours;
+    for (int y = 0; y < last.height; y += 5)
+        for (int x = 0; x < last.width; x += 5) {
+            Rgb c = px(x, y);
+            colours.insert((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
+        }
+    EXPECT_GT(colours.size(), 8u);
+    EXPECT_GT(module->server().stats().overlayCommands, 5);
 }
 
 TEST(TrueTypeFont, DejaVuMetricsMatchTheFont) {
