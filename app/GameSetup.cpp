@@ -16,6 +16,7 @@
 #include "engine/backends/DetourNavigation.h"
 #include "engine/input/InputModule.h"
 #include "engine/navigation/NavigationModule.h"
+#include "engine/render/RenderModule.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/EngineTypes.h"
 #include "engine/services/Analytics.h"
@@ -60,6 +61,8 @@ int runGame(const GameOptions& opt) {
                                                                         : ws::createOpenAlAudio()));
 
         if (!opt.play.empty()) {
+            // Headless rendering still culls, so "visible to a camera" works in scripts.
+            engine.addModule(std::make_unique<ws::RenderModule>(ws::createNullRenderServer()));
             engine.setFixedFrameStep(opt.step > 0 ? opt.step : 1.0 / 60.0);
             PlayScript script(engine, std::cout);
             status = script.runFile(opt.play);
@@ -68,6 +71,7 @@ int runGame(const GameOptions& opt) {
         } else {
             status = 0;
             if (!opt.headless) ws::Log::info("no display: running the headless demonstration");
+            engine.addModule(std::make_unique<ws::RenderModule>(ws::createNullRenderServer()));
             engine.setFixedFrameStep(opt.step > 0 ? opt.step : 1.0 / 60.0);
             std::string first = opt.scene.empty() && !engine.buildList().empty() ? engine.buildList().front() : opt.scene;
             if (!engine.loadSceneNow(first)) status = 1;
