@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/WindowInput.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/EngineTypes.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiModule.h"
+
+namespace {
+
+class Counter : public ws::Component {
+public:
+    int clicks = 0;
+    float last = -1;
+    void Hit() { ++clicks; }
+    void Value(float v) { last = v; }
+    static void reflect(ws::TypeBuilder<Counter>& t) { t.method("Hit", &Counter::Hit).method("Value", &Counter::Value); }
+};
+
+// A 1280x720 canvas; widgets placed by centre and size in canvas units.
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ws::registerEngineTypes(types);
+        types.add<Counter>("Counter");
+        engine = std::make_unique<ws::Engine>(types);
+        engine->setFixedFrameStep(1.0 / 60);
+        engine->addModule(std::make_unique<ws::InputModule>());
+        ui = engine->addModule(std::make_unique<ws::UiModule>());
+        engine->newScene("UI");
+        ws::Input::state().reset();
+        ws::Input::state().setScreenSize({1280, 720});
+        canvas = engine->createObject("Canvas");
+        canvas->addComponent<ws::RectTransform>();
+        canvas->addComponent<ws::Canvas>();
+        counter = engine->createObject("Target")->addComponent<Counter>();
+        input.setWindowHeight(720);
+    }
+
+    ws::SceneObject* widget(const char* name, ws::Vec2 centre, ws::Vec2 size) {
+        auto* o = engine->createObject(name, canvas);
+        auto* rt = o->addComponent<ws::RectTransform>();
+        rt->anchorMin = rt->anchorMax = {0, 0};
+        rt->anchoredPosition = centre;
+        rt->sizeDelta = size;
+        o->addComponent<ws::Image>();
+        return o;
+    }
+    ws::Button* button(const char* name, ws::Vec2 centre) {
+        auto* b = widget(name, centre, {200, 60})->addComponent<ws::Button>();
+        b->onClick.bindings.push_back({ws::Ref<ws::SceneObject>(&counter->object()), "Counter", "Hit", {}});
+        return b;
+    }
+    // Window pixels: origin top left, y down, as the window reports them.
+    void clickAt(float x, float yDown) {
+        ws::WindowEvent e;
+        e.x = x;
+        e.y = yDown;
+        e.type = ws::WindowEvent::Type::MouseButtonDown;
+        input.onWindowEvent(e);
+        engine->frame();
+        e.type = ws::WindowEvent::Type::MouseButtonUp;
+        input.onWindowEvent(e);
+        engine->frame();
+    }
+
+    ws::TypeRegistry types;
+    std::unique_ptr<ws::Engine> engine;
+    ws::UiModule* ui = nullptr;
+    ws::SceneObject* canvas = nullptr;
+    Counter* counter = nullptr;
+    ws::WindowInput input;
+};
+
+TEST_F(UiTest, AMouseClickReachesTheButtonUnderThePointer) {
+    button("Play", {640, 500});
+    engine->frame();
+    clickAt(640, 720 - 500);
+    EXPECT_EQ(counter->clicks, 1);
+    clickAt(100, 100);  // nothing there
+    EXPECT_EQ(counter->clicks, 1);
+}
+
+TEST_F(UiTest, DisabledButtonsAndCoveredButtonsDoNotClick) {
+    auto* b = button("Play", {640, 360});
+    b->interactable = false;
+    engine->frame();
+    clickAt(640, 360);
+    EXPECT_EQ(counter->clicks, 0);
+    b->interactable = true;
+    widget("Cover", {640, 360}, {400, 400});  // drawn later, so on top
+    engine->frame();
+    clickAt(640, 360);
+    EXPECT_EQ(counter->clicks, 0);
+}
+
+TEST_F(UiTest, PressAndReleaseMustHappenOnTheSameButton) {
+    button("A", {300, 360});
+    engine->frame();
+    ws::WindowEvent e;
+    e.type = ws::WindowEvent::Type::MouseButtonDown;
+    e.x = 300;
+    e.y = 360;
+    input.onWindowEvent(e);
+    engine->frame();
+    e.type = ws::WindowEvent::Type::MouseButtonUp;
+    e.x = 900;
+    input.onWindowEvent(e);
+    engine->frame();
+    EXPECT_EQ(counter->clicks, 0);
+}
+
+TEST_F(UiTest, DraggingASliderSetsItsValueAndFiresTheBinding) {
+    auto* s = widget("Zoom", {640, 360}, {400, 40})->addComponent<ws::Slider>();
+    s->minValue = 1;
+    s->maxValue = 5;
+    s->onValueChanged.bindings.push_back({ws::Ref<ws::SceneObject>(&counter->object()), "Counter", "Value", {}});
+    engine->frame();
+    clickAt(640 + 100, 360);  // three quarters along
+    EXPECT_FLOAT_EQ(s->value(), 4.0f);
+    EXPECT_FLOAT_EQ(counter->last, 4.0f);
+    s->setValue(99);
+    EXPECT_FLOAT_EQ(s->value(), 5.0f);
+}
+
+TEST_F(UiTest, ATouchIsAPressToo) {
+    button("Fire", {1100, 150});
+    engine->frame();
+    ws::Input::state().touch(3, ws::TouchPhase::Began, {1100, 150});
+    engine->frame();
+    ws::Input::state().touch(3, ws::TouchPhase::Ended, {1100, 150});
+    engine->frame();
+    EXPECT_EQ(counter->clicks, 1);
+}
+
+TEST_F(UiTest, TheDrawListFollowsCanvasOrderAndSkipsHiddenWidgets) {
+    auto* a = widget("Back", {640, 360}, {100, 100});
+    auto* hidden = widget("Hidden", {640, 360}, {100, 100});
+    hidden->setActive(false);
+    auto* top = engine->createObject("Top");
+    top->addComponent<ws::RectTransform>();
+    top->addComponent<ws::Canvas>()->sortingOrder = 10;
+    auto* label = engine->createObject("Label", top);
+    label->addComponent<ws::RectTransform>();
+    label->addComponent<ws::Text>()->text = "<size=35>50%</size>";
+    canvas->getComponent<ws::Canvas>()->sortingOrder = 1;
+    engine->frame();
+    const auto& list = ui->drawList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].kind, ws::UiDrawCommand::Kind::Image);
+    EXPECT_EQ(list[1].text, "<size=35>50%</size>");
+    (void)a;
+}
+
+}  // namespace
