@@ -56,7 +56,6 @@ struct Engine::Running {
 
 struct Engine::Pending {
     std::string scene;
-    int buildIndex = -1;
     Ref<SceneObject> object;
     Ref<Component> component;
     double due = 0;
@@ -749,9 +748,7 @@ void Engine::switchScenes() {
     if (op->m_allowActivation && m_asyncPrepared) {
         auto scene = std::move(m_asyncPrepared);
         m_asyncLoad.reset();
-        m_inSwitch = true;
         swapScene(std::move(scene));
-        m_inSwitch = false;
         op->m_progress = 1.0f;
         op->m_done = true;
     }

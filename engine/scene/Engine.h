@@ -155,18 +155,33 @@ public:
     // ---- lookups ----
     /// Every created component, in execution order.
     const std::vector<Component*>& components() const { return m_live; }
+    /// The first component of type T that is active and enabled; with includeInactive, also on
+    /// inactive objects and disabled components (found by walking the hierarchy).
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
+        if (includeInactive) {
+            T* found = nullptr;
+            forEachObject([&](SceneObject& o) {
+                if (!found) found = o.getComponent<T>();
+            });
+            return found;
+        }
         for (Component* c : m_live)
-            if (c->alive() && (includeInactive || c->isActiveAndEnabled()))
+            if (c->isActiveAndEnabled())
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
+        if (includeInactive) {
+            forEachObject([&](SceneObject& o) {
+                for (T* t : o.getComponents<T>()) out.push_back(t);
+            });
+            return out;
+        }
         for (Component* c : m_live)
-            if (c->alive() && (includeInactive || c->isActiveAndEnabled()))
+            if (c->isActiveAndEnabled())
                 if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         return out;
     }
@@ -267,7 +282,6 @@ private:
     double m_physicsAccumulator = 0;
     std::chrono::steady_clock::time_point m_start, m_last;
     bool m_quit = false;
-    bool m_inSwitch = false;
 };
 
 }  // namespace ws
