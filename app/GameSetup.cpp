@@ -73,13 +73,18 @@ int runGame(const GameOptions& opt) {
             if (!opt.headless) ws::Log::info("no display: running the headless demonstration");
             engine.addModule(std::make_unique<ws::RenderModule>(ws::createNullRenderServer()));
             engine.setFixedFrameStep(opt.step > 0 ? opt.step : 1.0 / 60.0);
-            std::string first = opt.scene.empty() && !engine.buildList().empty() ? engine.buildList().front() : opt.scene;
-            if (!engine.loadSceneNow(first)) status = 1;
-            double seconds = opt.seconds > 0 ? opt.seconds : 5.0;
-            int frames = opt.frames > 0 ? opt.frames : int(seconds / engine.fixedFrameStep());
-            for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.frame();
-            std::cout << "headless run: scene " << (engine.activeScene() ? engine.activeScene()->name() : "none")
-                      << " after " << frames << " frames\n";
+            if (!opt.scene.empty()) {
+                if (!engine.loadSceneNow(opt.scene)) status = 1;
+                int frames = opt.frames > 0 ? opt.frames : int((opt.seconds > 0 ? opt.seconds : 5.0) / engine.fixedFrameStep());
+                for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.frame();
+                std::cout << "headless run: scene " << (engine.activeScene() ? engine.activeScene()->name() : "none")
+                          << " after " << frames << " frames\n";
+            } else {
+                // The demonstration is a play script shipped with the content.
+                std::cout << "Wildscope headless demonstration\n";
+                PlayScript script(engine, std::cout);
+                status = script.runFile(opt.contentDir + "/demo.play");
+            }
         }
     }
     ws::Analytics::setSdk(nullptr);
