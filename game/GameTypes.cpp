@@ -2,12 +2,14 @@
 
 #include "engine/core/Reflection.h"
 #include "game/core/PlayerPrefManager.h"
+#include "game/levelplay/DestroyObject.h"
 #include "game/levelplay/GamePlay_UI_Handler.h"
 #include "game/levelplay/Game_Controller.h"
 #include "game/levelplay/LevelsContoller.h"
 #include "game/levelplay/ObjectiveHandler.h"
 #include "game/levelplay/TimeManager.h"
 #include "game/levelplay/Timer.h"
+#include "game/levelplay/triggerscript.h"
 #include "game/menus/MainMenuScript.h"
 
 namespace wildscope {
@@ -21,6 +23,8 @@ void registerGameTypes(ws::TypeRegistry& types) {
     types.add<GamePlay_UI_Handler>("GamePlay_UI_Handler");
     types.add<ObjectiveHandler>("ObjectiveHandler");
     types.add<Game_Controller>("Game_Controller");
+    types.add<DestroyObject>("DestroyObject");
+    types.add<triggerscript>("triggerscript");
 }
 
 }  // namespace wildscope
