@@ -606,14 +606,14 @@ public:
     }
 
     // --- Queries -------------------------------------------------------------------------------
-    std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
+    std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                       std::uint32_t layerMask) const override {
         btVector3 from, to;
         float length;
         if (!rayEnds(origin, direction, maxDistance, from, to, length)) return std::nullopt;
         Vec3 dir = direction.normalized();
         // Heightfields first: their hit, if any, shortens the ray Bullet has to cast.
-        std::optional<RaycastHit> best;
+        std::optional<RayHit> best;
         float reach = length;
         for (const ColliderEntry* g : m_grids) {
             if (!gridVisible(*g, layerMask)) continue;
@@ -631,9 +631,9 @@ public:
         return makeHit(cb.m_collisionObject, from, end, cb.m_closestHitFraction, cb.normal, reach);
     }
 
-    std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+    std::vector<RayHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                        std::uint32_t layerMask) const override {
-        std::vector<RaycastHit> out;
+        std::vector<RayHit> out;
         btVector3 from, to;
         float length;
         if (!rayEnds(origin, direction, maxDistance, from, to, length)) return out;
@@ -655,7 +655,7 @@ public:
             if (gridVisible(*g, layerMask))
                 if (auto hit = gridRay(*g, origin, dir, length)) out.push_back(*hit);
         std::stable_sort(out.begin(), out.end(),
-                         [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+                         [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
         return out;
     }
 
@@ -1187,10 +1187,10 @@ private:
         return true;
     }
 
-    static RaycastHit makeHit(const btCollisionObject* o, const btVector3& from, const btVector3& to, btScalar fraction,
+    static RayHit makeHit(const btCollisionObject* o, const btVector3& from, const btVector3& to, btScalar fraction,
                               btVector3 normal, float length) {
         const ColliderEntry* e = entryOf(o);
-        RaycastHit h;
+        RayHit h;
         h.point = toWs(from.lerp(to, fraction));
         if (normal.length2() > 1e-12f) normal.normalize();
         h.normal = toWs(normal);
@@ -1205,13 +1205,13 @@ private:
     }
 
     // Nearest hit of a world ray on a heightfield collider within `reach` metres.
-    static std::optional<RaycastHit> gridRay(const ColliderEntry& g, Vec3 origin, Vec3 dir, float reach) {
+    static std::optional<RayHit> gridRay(const ColliderEntry& g, Vec3 origin, Vec3 dir, float reach) {
         Pose pose = poseOf(g);
         Quat inv = pose.rotation.conjugate();
         float t;
         Vec3 n;
         if (!rayGrid(g.shape, inv * (origin - pose.position), inv * dir, reach, t, n)) return std::nullopt;
-        return RaycastHit{origin + dir * t, pose.rotation * n, t, g.id, g.userValue};
+        return RayHit{origin + dir * t, pose.rotation * n, t, g.id, g.userValue};
     }
 
     // --- Characters ----------------------------------------------------------------------------

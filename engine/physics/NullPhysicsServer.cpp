@@ -235,8 +235,8 @@ Aabb NullPhysicsServer::colliderBounds(ColliderId id) const {
     return c ? shapeBounds(c->shape, c->center, c->pose) : Aabb{};
 }
 
-std::optional<RaycastHit> NullPhysicsServer::raycast(Vec3, Vec3, float, std::uint32_t) const { return std::nullopt; }
-std::vector<RaycastHit> NullPhysicsServer::raycastAll(Vec3, Vec3, float, std::uint32_t) const { return {}; }
+std::optional<RayHit> NullPhysicsServer::raycast(Vec3, Vec3, float, std::uint32_t) const { return std::nullopt; }
+std::vector<RayHit> NullPhysicsServer::raycastAll(Vec3, Vec3, float, std::uint32_t) const { return {}; }
 void NullPhysicsServer::setQueriesHitTriggers(bool hit) { m_queriesHitTriggers = hit; }
 bool NullPhysicsServer::queriesHitTriggers() const { return m_queriesHitTriggers; }
 

@@ -41,9 +41,9 @@ public:
     bool colliderEnabled(ColliderId id) const override;
     Aabb colliderBounds(ColliderId id) const override;
 
-    std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
+    std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                       std::uint32_t layerMask) const override;
-    std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+    std::vector<RayHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                        std::uint32_t layerMask) const override;
     void setQueriesHitTriggers(bool hit) override;
     bool queriesHitTriggers() const override;

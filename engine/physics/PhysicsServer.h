@@ -62,10 +62,10 @@ public:
     // --- Queries -------------------------------------------------------------------------------
     /// Nearest hit of a ray, or nothing. `direction` need not be unit length; a zero direction or
     /// a non-positive length hits nothing.
-    virtual std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = kMaxRayDistance,
+    virtual std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = kMaxRayDistance,
                                               std::uint32_t layerMask = kDefaultRaycastLayers) const = 0;
     /// Every collider the ray crosses (one hit each, its nearest), sorted by distance.
-    virtual std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance = kMaxRayDistance,
+    virtual std::vector<RayHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance = kMaxRayDistance,
                                                std::uint32_t layerMask = kDefaultRaycastLayers) const = 0;
     /// Whether ray casts report triggers; default true.
     virtual void setQueriesHitTriggers(bool hit) = 0;

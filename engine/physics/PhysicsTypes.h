@@ -162,8 +162,8 @@ enum CharacterCollision : std::uint32_t {
     kCollidedBelow = 4,
 };
 
-/// One ray hit.
-struct RaycastHit {
+/// One ray hit as the server reports it (the scene-level RaycastHit names the component).
+struct RayHit {
     /// World position of the hit, metres.
     Vec3 point;
     /// Unit surface normal at the hit, facing the ray.

@@ -8,6 +8,7 @@
 #include "engine/ui/UiModule.h"
 #include "engine/navigation/NavigationModule.h"
 #include "engine/render/RenderModule.h"
+#include "engine/physics/PhysicsModule.h"
 
 namespace ws {
 
@@ -17,6 +18,7 @@ void registerEngineTypes(TypeRegistry& types) {
     registerAudioComponents(types);
     registerNavigationComponents(types);
     registerRenderComponents(types);
+    registerPhysicsComponents(types);
 }
 
 }  // namespace ws

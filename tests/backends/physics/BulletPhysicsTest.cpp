@@ -77,7 +77,7 @@ TEST(BulletPhysics, RayMasksPickNearestAndAllHitsSorted) {
     // The default mask skips the ignore-raycast layer only.
     auto all = p->raycastAll({0, 0, 0}, {0, 0, 1});
     EXPECT_EQ(all.size(), 31u);
-    for (const RaycastHit& h : all) EXPECT_NE(p->colliderLayer(h.collider), kIgnoreRaycastLayer);
+    for (const RayHit& h : all) EXPECT_NE(p->colliderLayer(h.collider), kIgnoreRaycastLayer);
     // Length limits the hits; a zero direction hits nothing and says so.
     EXPECT_EQ(p->raycastAll({0, 0, 0}, {0, 0, 5}, 12.0f).size(), 2u);
     Log::clear();

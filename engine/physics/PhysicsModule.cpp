@@ -1,0 +1,346 @@
+#include "engine/physics/PhysicsModule.h"
+
+#include <algorithm>
+
+#include "engine/core/Reflection.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/NullPhysics2DServer.h"
+#include "engine/physics/NullPhysicsServer.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/TerrainCollider.h"
+
+namespace ws {
+
+namespace {
+
+BodyType2D serverType(RigidbodyType2D t) {
+    return t == RigidbodyType2D::Kinematic ? BodyType2D::Kinematic
+         : t == RigidbodyType2D::Static    ? BodyType2D::Static
+                                           : BodyType2D::Dynamic;
+}
+
+// The objects that hear about a collider's contacts: its own, and its rigid body's if elsewhere.
+template <class C>
+std::vector<SceneObject*> listeners(const C& c) {
+    std::vector<SceneObject*> out{&c.object()};
+    if (auto* rb = c.attachedRigidbody(); rb && &rb->object() != &c.object()) out.push_back(&rb->object());
+    return out;
+}
+
+// Calls `f` on every component of the listening objects, inside the engine's guard. Components
+// are taken as handles first: a callback may add or remove components.
+template <class C, class F>
+void notify(Engine& engine, const C& c, Phase phase, F&& f) {
+    for (SceneObject* o : listeners(c)) {
+        if (!o->activeInHierarchy()) continue;
+        std::vector<Ref<Component>> comps;
+        comps.reserve(o->components().size());
+        for (const auto& comp : o->components()) comps.emplace_back(comp.get());
+        for (const Ref<Component>& comp : comps)
+            if (comp && o->activeInHierarchy()) engine.guard(*comp, phase, [&] { f(*comp); });
+    }
+}
+
+}  // namespace
+
+PhysicsModule::PhysicsModule(std::unique_ptr<PhysicsServer> server, std::unique_ptr<Physics2DServer> server2D)
+    : m_server(server ? std::move(server) : std::make_unique<NullPhysicsServer>()),
+      m_server2D(server2D ? std::move(server2D) : std::make_unique<NullPhysics2DServer>()) {}
+
+PhysicsModule::~PhysicsModule() {
+    // Components that outlive the module must not call into it.
+    for (Collider* c : m_colliders) c->m_module = nullptr;
+    for (Rigidbody* r : m_bodies) r->m_module = nullptr;
+    for (Collider2D* c : m_colliders2D) c->m_module = nullptr;
+    for (Rigidbody2D* r : m_bodies2D) r->m_module = nullptr;
+}
+
+PhysicsModule* PhysicsModule::current() { return Engine::hasCurrent() ? Engine::current().module<PhysicsModule>() : nullptr; }
+
+Collider* PhysicsModule::colliderFor(std::uint64_t value) const {
+    auto it = m_byValue.find(value);
+    return it == m_byValue.end() ? nullptr : it->second;
+}
+
+Collider2D* PhysicsModule::collider2DFor(std::uint64_t value) const {
+    auto it = m_byValue2D.find(value);
+    return it == m_byValue2D.end() ? nullptr : it->second;
+}
+
+// ---- registration ------------------------------------------------------------------------------
+
+namespace {
+template <class Body>
+Body* nearestBody(const SceneObject& o, const PhysicsModule* m) {
+    for (const SceneObject* p = &o; p; p = p->parent())
+        for (Body* b : p->getComponents<Body>())
+            if (b->serverModule() == m) return b;
+    return nullptr;
+}
+}  // namespace
+
+std::uint64_t PhysicsModule::addCollider(Collider* c) {
+    c->m_module = this;
+    c->m_value = m_nextValue++;
+    m_byValue[c->m_value] = c;
+    m_colliders.push_back(c);
+    c->createInServer(*this);
+    c->m_body = nearestBody<Rigidbody>(c->object(), this);
+    if (c->m_body) c->m_body->rebind();
+    return c->m_value;
+}
+
+void PhysicsModule::removeCollider(Collider* c) {
+    std::erase(m_colliders, c);
+    m_byValue.erase(c->m_value);
+    Rigidbody* rb = c->m_body;
+    if (rb && rb->m_main == c && rb->m_id) {
+        rb->m_velocity = m_server->velocity(rb->m_id);
+        rb->m_angularVelocity = m_server->angularVelocity(rb->m_id);
+    }
+    c->destroyInServer(*this);
+    c->m_body = nullptr;
+    c->m_module = nullptr;
+    if (rb) rb->rebind();
+}
+
+void PhysicsModule::addRigidbody(Rigidbody* r) {
+    r->m_module = this;
+    m_bodies.push_back(r);
+    std::vector<Rigidbody*> touched{r};
+    for (Collider* c : m_colliders) {
+        Rigidbody* nb = nearestBody<Rigidbody>(c->object(), this);
+        if (nb == c->m_body) continue;
+        Rigidbody* ob = c->m_body;
+        if (ob && ob->m_main == c && ob->m_id) ob->m_velocity = m_server->velocity(ob->m_id);
+        if (c->m_id)
+            if (BodyId b = m_server->colliderBody(c->m_id)) m_server->destroyBody(b);
+        c->m_body = nb;
+        if (ob) touched.push_back(ob);
+    }
+    for (Rigidbody* b : touched) b->rebind();
+}
+
+void PhysicsModule::removeRigidbody(Rigidbody* r) {
+    if (r->m_id) {
+        r->m_velocity = m_server->velocity(r->m_id);
+        r->m_angularVelocity = m_server->angularVelocity(r->m_id);
+        m_server->destroyBody(r->m_id);
+    }
+    r->m_id = {};
+    r->m_main = nullptr;
+    r->m_module = nullptr;
+    std::erase(m_bodies, r);
+    std::vector<Rigidbody*> touched;
+    for (Collider* c : m_colliders) {
+        if (c->m_body != r) continue;
+        if (c->m_id)
+            if (BodyId b = m_server->colliderBody(c->m_id)) m_server->destroyBody(b);
+        c->m_body = nearestBody<Rigidbody>(c->object(), this);
+        if (c->m_body && std::find(touched.begin(), touched.end(), c->m_body) == touched.end()) touched.push_back(c->m_body);
+    }
+    for (Rigidbody* b : touched) b->rebind();
+}
+
+std::vector<Collider*> PhysicsModule::collidersOf(const Rigidbody* r) const {
+    std::vector<Collider*> out;
+    for (Collider* c : m_colliders)
+        if (c->m_body == r) out.push_back(c);
+    return out;
+}
+
+std::uint64_t PhysicsModule::addCollider2D(Collider2D* c) {
+    c->m_module = this;
+    c->m_value = m_nextValue++;
+    m_byValue2D[c->m_value] = c;
+    m_colliders2D.push_back(c);
+    c->m_body = nearestBody<Rigidbody2D>(c->object(), this);
+    c->create();
+    return c->m_value;
+}
+
+void PhysicsModule::removeCollider2D(Collider2D* c) {
+    c->destroy();
+    std::erase(m_colliders2D, c);
+    m_byValue2D.erase(c->m_value);
+    c->m_body = nullptr;
+    c->m_module = nullptr;
+}
+
+void PhysicsModule::addRigidbody2D(Rigidbody2D* r) {
+    r->m_module = this;
+    Pose2D p = pose2DOf(r->object());
+    Body2DDef d;
+    d.type = serverType(r->bodyType);
+    d.position = p.position;
+    d.angle = p.angle;
+    d.velocity = r->m_velocity;
+    d.gravityScale = r->gravityScale;
+    d.linearDamping = r->drag;
+    d.angularDamping = r->angularDrag;
+    d.fixedRotation = r->freezeRotation;
+    r->m_id = m_server2D->createBody(d);
+    r->m_appliedType = r->bodyType;
+    r->m_appliedGravityScale = r->gravityScale;
+    r->m_writtenPosition = p.position;
+    r->m_writtenAngle = p.angle;
+    m_bodies2D.push_back(r);
+    for (Collider2D* c : m_colliders2D) {
+        Rigidbody2D* nb = nearestBody<Rigidbody2D>(c->object(), this);
+        if (nb == c->m_body) continue;
+        c->destroy();
+        c->m_body = nb;
+        c->create();
+    }
+}
+
+void PhysicsModule::removeRigidbody2D(Rigidbody2D* r) {
+    if (r->m_id) {
+        r->m_velocity = m_server2D->velocity(r->m_id);
+        m_server2D->destroyBody(r->m_id);  // its fixtures go with it
+    }
+    r->m_id = {};
+    r->m_module = nullptr;
+    std::erase(m_bodies2D, r);
+    for (Collider2D* c : m_colliders2D) {
+        if (c->m_body != r) continue;
+        c->destroy();
+        c->m_body = nearestBody<Rigidbody2D>(c->object(), this);
+        c->create();
+    }
+}
+
+std::vector<Collider2D*> PhysicsModule::collidersOf(const Rigidbody2D* r) const {
+    std::vector<Collider2D*> out;
+    for (Collider2D* c : m_colliders2D)
+        if (c->m_body == r) out.push_back(c);
+    return out;
+}
+
+// ---- the step ----------------------------------------------------------------------------------
+
+void PhysicsModule::syncToServers() {
+    for (Rigidbody* r : m_bodies) r->pushSettings();
+    for (std::size_t i = 0; i < m_colliders.size(); ++i) m_colliders[i]->pushChanges(*this);
+    for (Rigidbody2D* r : m_bodies2D) r->pushChanges();
+    for (std::size_t i = 0; i < m_colliders2D.size(); ++i) m_colliders2D[i]->pushChanges();
+}
+
+void PhysicsModule::physicsStep(float dt) {
+    syncToServers();
+    // Copies: callbacks may call into the servers.
+    PhysicsEvents events = m_server->step(dt);
+    std::vector<Contact2DEvent> events2D = m_server2D->step(dt);
+
+    bool moved = false;
+    for (Rigidbody* r : m_bodies) {
+        if (!r->m_main || !r->drives(r->m_main)) continue;
+        Pose p = r->objectPoseFor(m_server->bodyPose(r->m_id));
+        Transform& t = r->transform();
+        t.setPosition(p.position);
+        t.setRotation(p.rotation);
+        // Kept as the scene reads it back, so that the next sync sees no change.
+        r->m_written = r->m_main->desiredPose();
+        r->m_main->m_pushedPose = r->m_written;
+        r->m_velocity = m_server->velocity(r->m_id);
+        r->m_angularVelocity = m_server->angularVelocity(r->m_id);
+        moved = true;
+    }
+    if (moved)  // the other colliders of moved bodies follow them now, not a step late
+        for (Collider* c : m_colliders)
+            if (c->m_body && c != c->m_body->m_main && c->m_body->drives(c->m_body->m_main)) c->pushChanges(*this);
+    for (Rigidbody2D* r : m_bodies2D) {
+        if (!r->dynamic() || !r->m_id) continue;
+        Vec2 p = m_server2D->bodyPosition(r->m_id);
+        float angle = m_server2D->bodyAngle(r->m_id);
+        Transform& t = r->transform();
+        t.setPosition({p.x, p.y, t.position().z});
+        if (angle != r->m_writtenAngle) t.setRotation(Quat::angleAxis(angle, Vec3::forward()));
+        Pose2D w = pose2DOf(r->object());
+        r->m_writtenPosition = w.position;
+        r->m_writtenAngle = w.angle;
+        r->m_velocity = m_server2D->velocity(r->m_id);
+    }
+
+    deliver(events);
+    deliver2D(events2D);
+}
+
+void PhysicsModule::deliver(const PhysicsEvents& events) {
+    if (!m_engine) return;
+    for (const TriggerEvent& e : events.triggers) {
+        Ref<Collider> a(colliderFor(e.triggerValue)), b(colliderFor(e.otherValue));
+        for (int side = 0; side < 2; ++side) {
+            if (!a || !b) break;
+            Collider& self = side == 0 ? *a : *b;
+            Collider& other = side == 0 ? *b : *a;
+            notify(*m_engine, self, Phase::Trigger, [&](Component& comp) {
+                if (e.entered) comp.onTriggerEnter(other);
+                else comp.onTriggerExit(other);
+            });
+        }
+    }
+    for (const CollisionEvent& e : events.collisions) {
+        Ref<Collider> a(colliderFor(e.valueA)), b(colliderFor(e.valueB));
+        for (int side = 0; side < 2; ++side) {
+            if (!a || !b) break;
+            Collider& self = side == 0 ? *a : *b;
+            Collider& other = side == 0 ? *b : *a;
+            // The event's normal points from b to a and its velocity is a's minus b's.
+            Collision c;
+            c.other = &other.object();
+            c.otherCollider = &other;
+            c.point = e.point;
+            c.normal = side == 0 ? e.normal : -e.normal;
+            c.relativeVelocity = side == 0 ? -e.relativeVelocity : e.relativeVelocity;
+            c.impulse = e.impulse;
+            notify(*m_engine, self, Phase::Collision, [&](Component& comp) { comp.onCollisionEnter(c); });
+        }
+    }
+}
+
+void PhysicsModule::deliver2D(const std::vector<Contact2DEvent>& events) {
+    if (!m_engine) return;
+    for (const Contact2DEvent& e : events) {
+        if (!e.sensor && !e.began) continue;  // solid contacts report their start only
+        Ref<Collider2D> a(collider2DFor(e.valueA)), b(collider2DFor(e.valueB));
+        for (int side = 0; side < 2; ++side) {
+            if (!a || !b) break;
+            Collider2D& self = side == 0 ? *a : *b;
+            Collider2D& other = side == 0 ? *b : *a;
+            if (e.sensor) {
+                notify(*m_engine, self, Phase::Trigger, [&](Component& comp) {
+                    if (e.began) comp.onTriggerEnter2D(other);
+                    else comp.onTriggerExit2D(other);
+                });
+            } else {
+                Collision2D c{&other.object(), &other};
+                notify(*m_engine, self, Phase::Collision, [&](Component& comp) { comp.onCollisionEnter2D(c); });
+            }
+        }
+    }
+}
+
+void registerPhysicsComponents(TypeRegistry& types) {
+    types.add<Collider>("Collider");
+    types.add<BoxCollider, Collider>("BoxCollider");
+    types.add<SphereCollider, Collider>("SphereCollider");
+    types.add<CapsuleCollider, Collider>("CapsuleCollider");
+    types.add<MeshCollider, Collider>("MeshCollider");
+    types.add<TerrainCollider, Collider>("TerrainCollider");
+    types.add<CharacterController, Collider>("CharacterController");
+    types.add<Rigidbody>("Rigidbody");
+    types.add<Collider2D>("Collider2D");
+    types.add<BoxCollider2D, Collider2D>("BoxCollider2D");
+    types.add<CircleCollider2D, Collider2D>("CircleCollider2D");
+    types.add<Rigidbody2D>("Rigidbody2D");
+}
+
+}  // namespace ws

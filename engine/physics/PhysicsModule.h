@@ -1,0 +1,91 @@
+// PhysicsModule: puts the 3D and 2D physics servers into the frame. Collider, Rigidbody and
+// CharacterController components (and their 2D kin) register here while enabled; at each fixed
+// step, after every onPhysicsStep, the module
+//   1. pushes scene state to the servers: poses of colliders whose object moved (a dynamic body
+//      moved by game code is teleported), and fields that changed (sizes, trigger flags, layers,
+//      body settings),
+//   2. steps both worlds by the fixed step,
+//   3. writes dynamic bodies' poses back to their objects,
+//   4. delivers trigger enter/exit and collision enter (3D and 2D) to the components on the
+//      objects of both colliders (and of their rigid bodies when those sit elsewhere), each inside
+//      the engine's callback guard. As in the usual engine rule, components receive these even
+//      while disabled, so a behaviour can switch itself on in response; objects must be active.
+//
+// A collider uses the rigid body on its object or nearest ancestor. The first collider on the
+// body's own object carries the body; the body's other colliders follow it as kinematic colliders
+// that never touch each other. Moves of the transform reach the servers at the next step (or at
+// Physics::syncTransforms()).
+//
+// Depends on engine/scene and the physics servers. The app installs it with the Bullet and Box2D
+// servers; tests may pass null servers. Limits: no interpolation; one body per Rigidbody.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/Physics2DServer.h"
+#include "engine/physics/PhysicsServer.h"
+#include "engine/scene/Engine.h"
+
+namespace ws {
+
+class Collider;
+class Rigidbody;
+class Collider2D;
+class Rigidbody2D;
+
+class PhysicsModule : public EngineModule {
+public:
+    /// Uses the given servers (a null server for each one left empty).
+    explicit PhysicsModule(std::unique_ptr<PhysicsServer> server = {}, std::unique_ptr<Physics2DServer> server2D = {});
+    ~PhysicsModule() override;
+
+    PhysicsServer& server() { return *m_server; }
+    Physics2DServer& server2D() { return *m_server2D; }
+    /// The module of the current engine, or nullptr.
+    static PhysicsModule* current();
+
+    void attach(Engine& e) override { m_engine = &e; }
+    void physicsStep(float fixedDelta) override;
+
+    /// Pushes moved transforms and changed fields to the servers now.
+    void syncToServers();
+    /// The collider component behind a server user value, or nullptr.
+    Collider* colliderFor(std::uint64_t userValue) const;
+    Collider2D* collider2DFor(std::uint64_t userValue) const;
+
+    // For the components.
+    std::uint64_t addCollider(Collider* c);
+    void removeCollider(Collider* c);
+    void addRigidbody(Rigidbody* r);
+    void removeRigidbody(Rigidbody* r);
+    std::uint64_t addCollider2D(Collider2D* c);
+    void removeCollider2D(Collider2D* c);
+    void addRigidbody2D(Rigidbody2D* r);
+    void removeRigidbody2D(Rigidbody2D* r);
+    /// Colliders currently registered that use `r`.
+    std::vector<Collider*> collidersOf(const Rigidbody* r) const;
+    std::vector<Collider2D*> collidersOf(const Rigidbody2D* r) const;
+
+private:
+    void deliver(const PhysicsEvents& events);
+    void deliver2D(const std::vector<Contact2DEvent>& events);
+
+    Engine* m_engine = nullptr;
+    std::unique_ptr<PhysicsServer> m_server;
+    std::unique_ptr<Physics2DServer> m_server2D;
+    std::uint64_t m_nextValue = 1;
+    std::vector<Collider*> m_colliders;
+    std::vector<Rigidbody*> m_bodies;
+    std::vector<Collider2D*> m_colliders2D;
+    std::vector<Rigidbody2D*> m_bodies2D;
+    std::unordered_map<std::uint64_t, Collider*> m_byValue;
+    std::unordered_map<std::uint64_t, Collider2D*> m_byValue2D;
+};
+
+/// Registers the colliders, rigid bodies and the character controller, 3D and 2D.
+void registerPhysicsComponents(TypeRegistry& types);
+
+}  // namespace ws
