@@ -1,7 +1,8 @@
 // Factory for the Bullet implementation of the 3D physics server (single precision).
-// Heightfields get Bullet's ray accelerator and one extra row and column of samples so that rays
-// on the far edges still hit. The character controller is the server's own move-and-slide on
-// Bullet's convex sweeps (see BulletPhysics.cpp for why).
+// Heightfields get one extra row and column of samples so that the far edges are inside Bullet's
+// grid, and Bullet's ray accelerator; ray casts walk heightfields with the server's own early-out
+// grid walk (same triangles) and leave every other shape to Bullet. The character controller is
+// the server's own move-and-slide on Bullet's convex sweeps (see BulletPhysics.cpp for why).
 #pragma once
 
 #include <memory>
