@@ -1309,7 +1309,9 @@ private:
             Vec3 n = h.normal;
             Vec3 left = dir * (len - adv);
             if (n.y >= cosSlope) {
-                left -= n * dot(left, n);  // walkable: follow the slope
+                // Walkable: follow the slope; a walk keeps its horizontal pace and climbs.
+                if (disp.y == 0) left.y = -(n.x * left.x + n.z * left.z) / n.y;
+                else left -= n * dot(left, n);
             } else {
                 if (n.y < -0.5f) flags |= kCollidedAbove;
                 else flags |= kCollidedSides;

@@ -376,7 +376,7 @@ TEST(BulletPhysics, CharacterWalksDownASlopeGrounded) {
     // Uphill works too (20 degrees is under the 45 degree limit).
     Vec3 before = p->characterPosition(ch);
     for (int i = 0; i < 60; ++i) p->moveCharacter(ch, Vec3{-3, -1, 0} * kDt);
-    EXPECT_LT(p->characterPosition(ch).x, before.x - 2.5f);
+    EXPECT_NEAR(before.x - p->characterPosition(ch).x, 3.0f, 0.05f);  // at full walking pace
     EXPECT_TRUE(p->characterGrounded(ch));
     EXPECT_NEAR(feet(), ground(), 0.1f);
 }
