@@ -5,6 +5,7 @@
 
 #include "app/PlayScript.h"
 #include "app/WindowLoop.h"
+#include "engine/animation/AnimationModule.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/backends/OpenAlAudio.h"
@@ -55,6 +56,7 @@ int runGame(const GameOptions& opt) {
         engine.setContentDir(opt.contentDir);
         engine.addModule(std::make_unique<ws::InputModule>());
         engine.addModule(std::make_unique<ws::UiModule>());
+        engine.addModule(std::make_unique<ws::AnimationModule>());
         engine.addModule(std::make_unique<ws::NavigationModule>(ws::createDetourNavigation(), (fs::path(dataDir) / "navcache").string()));
         // Headless runs need no sound card: the null server keeps what played for the queries.
         engine.addModule(std::make_unique<ws::AudioModule>(opt.headless ? std::unique_ptr<ws::AudioServer>(std::make_unique<ws::NullAudio>())

@@ -4,6 +4,7 @@
 
 // Each area registers its components in its own function; the list below calls them in order.
 // (area registration headers)
+#include "engine/animation/AnimationComponents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/UiModule.h"
 #include "engine/navigation/NavigationModule.h"
@@ -15,6 +16,7 @@ namespace ws {
 void registerEngineTypes(TypeRegistry& types) {
     // (area registration calls)
     registerUiComponents(types);
+    registerAnimationComponents(types);
     registerAudioComponents(types);
     registerNavigationComponents(types);
     registerRenderComponents(types);

@@ -1,0 +1,106 @@
+#include "engine/animation/Animation.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/scene/SceneObject.h"
+
+namespace ws {
+
+namespace {
+std::string label(const Animation& a) { return "Animation on '" + a.objectName() + "'"; }
+}  // namespace
+
+void Animation::syncFieldClips() {
+    auto add = [&](const Ref<AnimationClip>& c) {
+        if (AnimationClip* p = c.getOrNull(); p && !m_player.state(p->name())) m_player.addClip(*p, p->name()).wrapMode = wrapMode;
+    };
+    for (const auto& c : clips) add(c);
+    add(clip);
+}
+
+AnimationState* Animation::state(const std::string& name) {
+    AnimationState* s = m_player.state(name);
+    if (!s) {
+        syncFieldClips();
+        s = m_player.state(name);
+    }
+    return s;
+}
+
+bool Animation::play() {
+    AnimationClip* c = clip.getOrNull();
+    if (!c) {
+        Log::warning(label(*this) + " has no default clip to play");
+        return false;
+    }
+    return play(c->name());
+}
+
+bool Animation::play(const std::string& name) { return crossFade(name, 0); }
+
+bool Animation::crossFade(const std::string& name, float fadeLength) {
+    if (!state(name)) {
+        Log::warning(label(*this) + " has no clip '" + name + "'");
+        return false;
+    }
+    return m_player.crossFade(name, fadeLength);
+}
+
+bool Animation::playQueued(const std::string& name) { return crossFadeQueued(name, 0); }
+
+bool Animation::crossFadeQueued(const std::string& name, float fadeLength) {
+    if (!state(name)) {
+        Log::warning(label(*this) + " has no clip '" + name + "'");
+        return false;
+    }
+    return m_player.playQueued(name, fadeLength);
+}
+
+void Animation::stop() { m_player.stop(); }
+void Animation::stop(const std::string& name) { m_player.stop(name); }
+bool Animation::isPlaying() const { return m_player.isPlaying(); }
+bool Animation::isPlaying(const std::string& name) const { return m_player.isPlaying(name); }
+AnimationState* Animation::currentState() { return m_player.current(); }
+
+AnimationClip* Animation::currentClip() {
+    AnimationState* s = m_player.current();
+    return s ? s->clip() : nullptr;
+}
+
+AnimationState& Animation::addClip(AnimationClip& c, const std::string& name) {
+    return m_player.addClip(c, name.empty() ? c.name() : name);
+}
+
+void Animation::removeClip(const std::string& name) { m_player.removeClip(name); }
+
+int Animation::clipCount() {
+    syncFieldClips();
+    return int(m_player.states().size());
+}
+
+void Animation::sample() { m_player.update(0, object(), true, "Animation"); }
+
+void Animation::onEnable() {
+    syncFieldClips();
+    if (playAutomatically && clip && !isPlaying()) play();
+}
+
+void Animation::advance(float delta, float unscaledDelta) {
+    bool write = cullingType == AnimationCullingType::AlwaysAnimate || m_visible;
+    m_player.update(unscaledTime ? unscaledDelta : delta, object(), write, "Animation");
+}
+
+void Animation::reflect(TypeBuilder<Animation>& t) {
+    t.field("clip", &Animation::clip)
+        .field("clips", &Animation::clips)
+        .field("playAutomatically", &Animation::playAutomatically)
+        .field("wrapMode", &Animation::wrapMode)
+        .field("cullingType", &Animation::cullingType)
+        .field("unscaledTime", &Animation::unscaledTime)
+        .method("Play", static_cast<bool (Animation::*)(const std::string&)>(&Animation::play))
+        .method("Play", static_cast<bool (Animation::*)()>(&Animation::play))
+        .method("PlayQueued", &Animation::playQueued)
+        .method("Stop", static_cast<void (Animation::*)()>(&Animation::stop));
+}
+
+}  // namespace ws

@@ -1,0 +1,100 @@
+// Animation: the clip player component. Its clips (the `clips` field and the default `clip`) become
+// states named after their assets ("quadruped_walk"); play, crossFade and playQueued drive them and
+// the animation module samples them onto the object's named children each frame (frame step 8).
+//
+//   anim->crossFade("quadruped_run", 0.2f);
+//   anim->playQueued("quadruped_idle");
+//   if (AnimationState* s = anim->state("rifle_recoil")) s->speed = 2;
+//
+// With cullingType BasedOnRenderers the states keep running while the object is unseen but the pose
+// is not written; seen or unseen comes from onBecameVisible/onBecameInvisible on its object (it
+// counts as seen until told otherwise, so headless runs without a renderer still animate).
+//
+// Depends on engine/animation (ClipPlayer) and engine/scene. Limits: see ClipPlayer.h.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/animation/ClipPlayer.h"
+#include "engine/scene/Component.h"
+
+namespace ws {
+
+template <class T>
+class TypeBuilder;
+
+/// Whether unseen objects are animated.
+enum class AnimationCullingType {
+    AlwaysAnimate = 0,    ///< write the pose every frame
+    BasedOnRenderers = 1  ///< keep time, but write the pose only while the object is seen
+};
+
+class Animation : public Component {
+public:
+    /// The default clip: played by play() without a name, and on enable with playAutomatically.
+    Ref<AnimationClip> clip;
+    /// Every clip it can play (the default clip need not be listed); each is a state of its name.
+    std::vector<Ref<AnimationClip>> clips;
+    /// Plays the default clip whenever it is enabled and nothing is playing (default true).
+    bool playAutomatically = true;
+    /// Wrap mode given to the states made from the fields (Default: each clip's own).
+    WrapMode wrapMode = WrapMode::Default;
+    /// Always animate (default), or only while seen.
+    AnimationCullingType cullingType = AnimationCullingType::AlwaysAnimate;
+    /// Runs on unscaled time, so it moves while the game is paused (default false).
+    bool unscaledTime = false;
+
+    /// Plays the default clip; false (with a warning) when there is none.
+    bool play();
+    /// Plays the state `name` at full weight and stops the others (see ClipPlayer::play); false,
+    /// with a warning, when there is no such clip.
+    bool play(const std::string& name);
+    /// Fades `name` in and the others out over `fadeLength` seconds (default 0.3).
+    bool crossFade(const std::string& name, float fadeLength = 0.3f);
+    /// Plays `name` once the current state ends (see ClipPlayer::playQueued).
+    bool playQueued(const std::string& name);
+    /// As playQueued, fading in over `fadeLength` seconds.
+    bool crossFadeQueued(const std::string& name, float fadeLength = 0.3f);
+    /// Stops and rewinds every state; the pose stays.
+    void stop();
+    void stop(const std::string& name);
+    bool isPlaying() const;
+    bool isPlaying(const std::string& name) const;
+
+    /// The state named `name` (its clip's asset name, or the name given to addClip), or nullptr.
+    AnimationState* state(const std::string& name);
+    /// The state last started, or nullptr.
+    AnimationState* currentState();
+    /// The clip of the state last started, or nullptr.
+    AnimationClip* currentClip();
+    /// Adds a clip as the state `name` (the clip's asset name when empty).
+    AnimationState& addClip(AnimationClip& c, const std::string& name = {});
+    void removeClip(const std::string& name);
+    int clipCount();
+    /// Writes the current pose now, without advancing time.
+    void sample();
+
+    /// Seen by a camera (for BasedOnRenderers); true until onBecameInvisible says otherwise.
+    bool visible() const { return m_visible; }
+    void setVisible(bool on) { m_visible = on; }
+
+    void onEnable() override;
+    void onBecameVisible() override { m_visible = true; }
+    void onBecameInvisible() override { m_visible = false; }
+
+    /// Called by the animation module once a frame.
+    void advance(float delta, float unscaledDelta);
+    ClipPlayer& player() { return m_player; }
+
+    static void reflect(TypeBuilder<Animation>& t);
+
+private:
+    /// Adds states for field clips that have none yet.
+    void syncFieldClips();
+
+    ClipPlayer m_player;
+    bool m_visible = true;
+};
+
+}  // namespace ws
