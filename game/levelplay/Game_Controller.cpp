@@ -55,7 +55,9 @@ void Game_Controller::dressForest() {
 
 void Game_Controller::reflect(ws::TypeBuilder<Game_Controller>& t) {
     using G = Game_Controller;
-    t.field("Snowfalling", &G::Snowfalling)
+    // After the scene's own render settings have been applied, so the dressing wins.
+    t.order(50)
+        .field("Snowfalling", &G::Snowfalling)
         .field("water", &G::water)
         .field("Raining", &G::Raining)
         .field("SnowCliff", &G::SnowCliff)
