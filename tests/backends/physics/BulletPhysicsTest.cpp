@@ -115,6 +115,31 @@ TEST(BulletPhysics, TriggersAndDisabledCollidersInQueries) {
     EXPECT_FALSE(trigger);  // handles die with their server
 }
 
+TEST(BulletPhysics, ClosedMeshCrossedTwiceGivesOneHit) {
+    auto p = createBulletPhysics();
+    // A unit cube of 12 triangles, 5 m ahead, offset by its collider pose.
+    MeshShape cube;
+    for (int i = 0; i < 8; ++i) cube.vertices.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+    const std::uint32_t faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+    for (auto& f : faces) cube.indices.insert(cube.indices.end(), {f[0], f[1], f[2], f[0], f[2], f[3]});
+    ColliderDef d;
+    d.shape = cube;
+    d.position = {0, 0, 5};
+    d.userValue = 3;
+    p->createCollider(d);
+    auto all = p->raycastAll({0.1f, 0.2f, 0}, {0, 0, 1}, 20);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_NEAR(all[0].distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(all[0].normal.z, -1.0f, 1e-3f);
+    EXPECT_EQ(all[0].userValue, 3u);
+    EXPECT_NEAR(p->raycast({0.1f, 0.2f, 20}, {0, 0, -1}, 20)->distance, 14.5f, 1e-3f);  // from behind
+    Log::clear();
+    ColliderDef bad;
+    bad.shape = MeshShape{{{0, 0, 0}}, {0, 0, 1}};
+    EXPECT_FALSE(p->createCollider(bad));
+    EXPECT_EQ(Log::count(LogLevel::Error, "Physics: bad collider shape: mesh index 1 is past its 1 vertices"), 1);
+}
+
 TEST(BulletPhysics, HeightfieldSamplesAndFarEdges) {
     auto p = createBulletPhysics();
     const int w = 5, l = 3;
