@@ -31,7 +31,8 @@ CameraDesc Camera::describe() const {
     d.cullingMask = uint32_t(cullingMask);
     for (size_t i = 0; i < d.layerCullDistances.size() && i < layerCullDistances.size(); ++i)
         d.layerCullDistances[i] = std::max(layerCullDistances[i], 0.0f);
-    d.clearFlags = clearFlags;
+    int flags = int(clearFlags);
+    d.clearFlags = flags >= 1 && flags <= 4 ? clearFlags : ClearFlags::Skybox;  // scene data may hold anything
     d.backgroundColor = backgroundColor;
     d.viewport = rect;
     d.enabled = isActiveAndEnabled();

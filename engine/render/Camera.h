@@ -26,7 +26,7 @@ public:
     int cullingMask = -1;    ///< one bit per layer
     /// Per-layer culling distances (32 entries; 0 = the far plane; missing entries are 0).
     std::vector<float> layerCullDistances;
-    ClearFlags clearFlags = ClearFlags::Skybox;
+    ClearFlags clearFlags = ClearFlags::Skybox;  ///< 1 sky box, 2 solid colour, 3 depth only, 4 nothing
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
     Vec4 rect{0, 0, 1, 1};   ///< normalised viewport x, y, width, height
 

@@ -9,7 +9,8 @@ namespace ws {
 
 template <class T> class TypeBuilder;
 
-enum class LightType { Spot, Directional, Point };
+/// Numbered as scene files write them: 0 spot, 1 directional, 2 point.
+enum class LightType { Spot = 0, Directional = 1, Point = 2 };
 
 class Light : public Component {
 public:

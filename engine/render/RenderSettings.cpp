@@ -22,7 +22,8 @@ void RenderSettings::onCreate() { apply(); }
 void RenderSettings::apply() const {
     Environment& e = env();
     e.fog.enabled = fogEnabled;
-    e.fog.mode = fogMode;
+    int mode = int(fogMode);
+    e.fog.mode = mode >= 1 && mode <= 3 ? fogMode : FogMode::ExponentialSquared;
     e.fog.density = std::max(fogDensity, 0.0f);
     e.fog.start = fogStartDistance;
     e.fog.end = fogEndDistance;
@@ -33,7 +34,10 @@ void RenderSettings::apply() const {
 
 void RenderSettings::setFog(bool on) { env().fog.enabled = on; }
 bool RenderSettings::fog() { return env().fog.enabled; }
-void RenderSettings::setFogMode(FogMode m) { env().fog.mode = m; }
+void RenderSettings::setFogMode(FogMode m) {
+    int mode = int(m);
+    env().fog.mode = mode >= 1 && mode <= 3 ? m : FogMode::ExponentialSquared;
+}
 FogMode RenderSettings::fogModeSetting() { return env().fog.mode; }
 void RenderSettings::setFogDensity(float d) { env().fog.density = std::max(d, 0.0f); }
 float RenderSettings::fogDensitySetting() { return env().fog.density; }

@@ -15,7 +15,7 @@ template <class T> class TypeBuilder;
 class RenderSettings : public Component {
 public:
     bool fogEnabled = false;
-    FogMode fogMode = FogMode::ExponentialSquared;
+    FogMode fogMode = FogMode::ExponentialSquared;  ///< 1 linear, 2 exponential, 3 exponential squared
     float fogDensity = 0.01f;
     float fogStartDistance = 0;
     float fogEndDistance = 300;

@@ -117,7 +117,8 @@ struct LightDesc {
     Color ambient{0.35f, 0.38f, 0.42f, 1.0f};
 };
 
-enum class FogMode { Linear, Exponential, ExponentialSquared };
+/// Numbered as scene files write them: 1 linear, 2 exponential, 3 exponential squared.
+enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 
 /// Distance fog applied to lit, unlit and transparent materials (not the sky).
 struct FogDesc {
@@ -131,7 +132,8 @@ struct FogDesc {
     float amountAt(float d) const;
 };
 
-enum class ClearFlags { Skybox, SolidColor, DepthOnly, Nothing };
+/// Numbered as scene files write them: 1 sky box, 2 solid colour, 3 depth only, 4 nothing.
+enum class ClearFlags { Skybox = 1, SolidColor = 2, DepthOnly = 3, Nothing = 4 };
 
 /// Number of object layers; cameras and instances use one bit each.
 inline constexpr int kLayerCount = 32;

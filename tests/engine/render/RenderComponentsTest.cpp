@@ -223,6 +223,11 @@ TEST_F(RenderComponentsTest, CameraProjectsAndCastsRays) {
     Vec3 back = camera->worldToScreenPoint(hit);
     EXPECT_NEAR(back.x, 1000, 0.01f);
     EXPECT_NEAR(back.y, 200, 0.01f);
+    // Out-of-range numbers from scene data fall back to the sky box.
+    camera->clearFlags = ClearFlags(0);
+    EXPECT_EQ(camera->describe().clearFlags, ClearFlags::Skybox);
+    camera->clearFlags = ClearFlags::DepthOnly;
+    EXPECT_EQ(camera->describe().clearFlags, ClearFlags::DepthOnly);
     Vec3 w = camera->screenToWorldPoint({1000, 200, 7});
     EXPECT_NEAR(camera->worldToScreenPoint(w).x, 1000, 0.01f);
     EXPECT_NEAR(camera->worldToScreenPoint(w).z, 7, 1e-4f);
