@@ -9,6 +9,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/backends/OpenAlAudio.h"
+#include "engine/backends/SdlPlatformBridge.h"
+#include "engine/backends/StbImageDecoder.h"
 #include "engine/backends/SqliteSettings.h"
 #include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
@@ -21,6 +23,9 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/EngineTypes.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/ImageDecoder.h"
+#include "engine/services/Platform.h"
+#include "engine/services/SimulatedAds.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameTypes.h"
 
@@ -50,8 +55,16 @@ int runGame(const GameOptions& opt) {
     ws::registerEngineTypes(types);
     registerGameTypes(types);
 
+    // The packaged consent and splash pictures are decoded at run time, headless too.
+    auto images = ws::createStbImageDecoder();
+    ws::Images::setDecoder(images.get());
+
     int status = 0;
     {
+        // Links and shares reach the desktop through SDL in window mode; headless they are logged.
+        std::unique_ptr<ws::PlatformBridge> bridge;
+        if (opt.play.empty() && !opt.headless) bridge = ws::createSdlPlatformBridge();
+        ws::Platform::setBridge(bridge.get());
         ws::Engine engine(types);
         engine.setContentDir(opt.contentDir);
         engine.addModule(std::make_unique<ws::InputModule>());
@@ -61,6 +74,9 @@ int runGame(const GameOptions& opt) {
         // Headless runs need no sound card: the null server keeps what played for the queries.
         engine.addModule(std::make_unique<ws::AudioModule>(opt.headless ? std::unique_ptr<ws::AudioServer>(std::make_unique<ws::NullAudio>())
                                                                         : ws::createOpenAlAudio()));
+
+        // The local ad provider stands in for the advertising SDK and draws its ads as overlays.
+        ws::Ads::setSdk(engine.addModule(std::make_unique<ws::SimulatedAds>(ws::SimulatedAdsConfig::load(opt.contentDir + "/config/ads.json"))));
 
         if (!opt.play.empty()) {
             // Headless rendering still culls, so "visible to a camera" works in scripts.
@@ -89,6 +105,9 @@ int runGame(const GameOptions& opt) {
             }
         }
     }
+    ws::Platform::setBridge(nullptr);
+    ws::Ads::setSdk(nullptr);
+    ws::Images::setDecoder(nullptr);
     ws::Analytics::setSdk(nullptr);
     ws::Settings::setStore(nullptr);
     return status;

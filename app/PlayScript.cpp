@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/SimulatedAds.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -338,7 +339,7 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
         size_t args = 0;
         if (q == "scene" || q == "timescale") args = 0;
         else if (q == "active" || q == "text" || q == "pref" || q == "event") args = 1;
-        else if (q == "log") args = 2;
+        else if (q == "log" || q == "ads") args = 2;
         else if (q == "field") args = 3;
         else bad("unknown query '" + q + "'");
         size_t valueWords = cmd == "expect" ? 1 : 0;
@@ -379,6 +380,16 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
             a.kind = Answer::Kind::Number;
             auto* sink = ws::Analytics::localSink();
             a.number = sink ? sink->count(w[2]) : 0;
+        } else if (q == "ads") {
+            // ads REQUEST INDEX: how many requests of that kind the local ad provider got with that
+            // placement index ("-" for requests without one, "*" for any).
+            auto* ads = dynamic_cast<ws::SimulatedAds*>(ws::Ads::current());
+            if (!ads) bad("no local ad provider is running");
+            ws::AdRequestKind kind;
+            if (!ws::parseAdRequestKind(w[2], kind)) bad("unknown ad request '" + w[2] + "'");
+            int placement = w[3] == "*" ? ws::SimulatedAds::kAnyPlacement : w[3] == "-" ? -1 : int(number(w[3]));
+            a.kind = Answer::Kind::Number;
+            a.number = ads->count(kind, placement);
         } else if (q == "log") {
             ws::LogLevel level;
             if (!ws::Log::parseLevel(w[2], level)) bad("unknown log level '" + w[2] + "'");

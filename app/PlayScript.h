@@ -9,8 +9,9 @@
 //   print QUERY | expect QUERY VALUE
 //
 // Queries: scene, timescale, active OBJECT, text OBJECT, pref KEY, field OBJECT COMPONENT FIELD,
-// event NAME, log LEVEL TEXT. OBJECT is a path from the scene root, a unique object name, or * for
-// the one object that carries COMPONENT. Texts go in double quotes with \" and \\ escapes.
+// event NAME, log LEVEL TEXT, ads REQUEST INDEX (requests the local ad provider got). OBJECT is a
+// path from the scene root, a unique object name, or * for the one object that carries COMPONENT.
+// Texts go in double quotes with \" and \\ escapes.
 #pragma once
 
 #include <iosfwd>

@@ -11,6 +11,23 @@
 #include "game/levelplay/Timer.h"
 #include "game/levelplay/triggerscript.h"
 #include "game/menus/MainMenuScript.h"
+#include "game/rewards/RewardedVideo.h"
+#include "game/services/AdsConsentFirstController.h"
+#include "game/services/BackToMainMenuAd.h"
+#include "game/services/GameId.h"
+#include "game/services/LoadingAd.h"
+#include "game/services/MiniGamesAds.h"
+#include "game/services/MoreAppsAdIcon.h"
+#include "game/services/NativeShareScrript.h"
+#include "game/services/PanelAds.h"
+#include "game/services/PrivacyPolicyAd.h"
+#include "game/services/PrivacyTextGetter.h"
+#include "game/services/Privacy_PolicyUIText.h"
+#include "game/services/SelectionSceneAds.h"
+#include "game/services/ShowSmartBanner.h"
+#include "game/services/TolvaraAds.h"
+#include "game/services/TolvaraIconAd.h"
+#include "game/services/TolvaraNativeAd.h"
 
 namespace wildscope {
 
@@ -25,6 +42,23 @@ void registerGameTypes(ws::TypeRegistry& types) {
     types.add<Game_Controller>("Game_Controller");
     types.add<DestroyObject>("DestroyObject");
     types.add<triggerscript>("triggerscript");
+    types.add<TolvaraAds>("TolvaraAds");
+    types.add<TolvaraIconAd>("TolvaraIconAd");
+    types.add<TolvaraNativeAd>("TolvaraNativeAd");
+    types.add<MoreAppsAdIcon>("MoreAppsAdIcon");
+    types.add<LoadingAd>("LoadingAd");
+    types.add<PanelAds>("PanelAds");
+    types.add<BackToMainMenuAd>("BackToMainMenuAd");
+    types.add<MiniGamesAds>("MiniGamesAds");
+    types.add<PrivacyPolicyAd>("PrivacyPolicyAd");
+    types.add<SelectionSceneAds>("SelectionSceneAds");
+    types.add<ShowSmartBanner>("ShowSmartBanner");
+    types.add<GameId>("GameId");
+    types.add<AdsConsentFirstController>("AdsConsentFirstController");
+    types.add<Privacy_PolicyUIText>("Privacy_PolicyUIText");
+    types.add<PrivacyTextGetter>("PrivacyTextGetter");
+    types.add<NativeShareScrript>("NativeShareScrript");
+    types.add<RewardedVideo>("RewardedVideo");
 }
 
 }  // namespace wildscope

@@ -1,0 +1,30 @@
+// The rewarded-video offer of the spin-wheel screen: the two reward buttons that the ad facade
+// unlocks once a video has been watched to the end, and the placement last shown. The button
+// logic (watch, preload, reload) joins this class with the rewards work; the ad facade needs only
+// the fields.
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/Selectable.h"
+
+namespace ws {
+template <class T> class TypeBuilder;
+}
+
+namespace wildscope {
+
+class RewardedVideo : public ws::Component {
+public:
+    /// Rewarded-video placement last shown (0 or 1); reloaded after a reward is used.
+    static inline int RewardNo = 0;
+
+    /// The exchange button; interactive only after a completed video.
+    ws::Ref<ws::Button> ExchnageCoinsButton;
+    /// The free-turn button; interactive only after a completed video.
+    ws::Ref<ws::Button> FreeTurnButton;
+
+    static void reflect(ws::TypeBuilder<RewardedVideo>& t);
+};
+
+}  // namespace wildscope

@@ -1,0 +1,10 @@
+#include "game/services/SelectionSceneAds.h"
+
+namespace wildscope {
+
+void SelectionSceneAds::onEnable() {
+    TolvaraAds::Instance()->ShowInterstitial();
+    TolvaraAds::Instance()->ShowSmartBanner();
+}
+
+}  // namespace wildscope
