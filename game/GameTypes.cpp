@@ -10,7 +10,16 @@
 #include "game/levelplay/TimeManager.h"
 #include "game/levelplay/Timer.h"
 #include "game/levelplay/triggerscript.h"
+#include "game/menus/Guns_Selection.h"
+#include "game/menus/LevelSelection.h"
 #include "game/menus/MainMenuScript.h"
+#include "game/menus/MenuScriptxx.h"
+#include "game/menus/MiniGameIndex.h"
+#include "game/menus/MoreGames.h"
+#include "game/menus/PopUp.h"
+#include "game/menus/RateUS.h"
+#include "game/menus/SettingPanel.h"
+#include "game/menus/loadingcustom.h"
 #include "game/rewards/RewardedVideo.h"
 #include "game/services/AdsConsentFirstController.h"
 #include "game/services/BackToMainMenuAd.h"
@@ -34,6 +43,15 @@ namespace wildscope {
 void registerGameTypes(ws::TypeRegistry& types) {
     types.add<PlayerPrefManager>("PlayerPrefManager");
     types.add<MainMenuScript>("MainMenuScript");
+    types.add<LevelSelection>("LevelSelection");
+    types.add<Guns_Selection>("Guns_Selection");
+    types.add<MenuScriptxx>("MenuScriptxx");
+    types.add<SettingPanel>("SettingPanel");
+    types.add<PopUp>("PopUp");
+    types.add<loadingcustom>("loadingcustom");
+    types.add<MiniGameIndex>("MiniGameIndex");
+    types.add<RateUS>("RateUS");
+    types.add<MoreGames>("MoreGames");
     types.add<Timer>("Timer");
     types.add<TimeManager>("TimeManager");
     types.add<LevelsContoller>("LevelsContoller");

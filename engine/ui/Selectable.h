@@ -33,6 +33,8 @@ public:
         return m_pressed ? pressedSprite.getOrNull() : nullptr;
     }
     bool isInteractable() const { return interactable && isActiveAndEnabled(); }
+    /// Sets the interactable flag; by name "SetInteractable", so scene events can lock and unlock widgets.
+    void setInteractable(bool on) { interactable = on; }
 
     // Pointer events from the UI module, in screen pixels.
     virtual void pointerDown(Vec2) { m_pressed = true; }

@@ -257,7 +257,8 @@ void Selectable::reflect(TypeBuilder<Selectable>& t) {
     t.field("interactable", &Selectable::interactable).field("targetGraphic", &Selectable::targetGraphic)
         .field("normalColor", &Selectable::normalColor).field("pressedColor", &Selectable::pressedColor)
         .field("disabledColor", &Selectable::disabledColor).field("pressedSprite", &Selectable::pressedSprite)
-        .field("disabledSprite", &Selectable::disabledSprite);
+        .field("disabledSprite", &Selectable::disabledSprite)
+        .method("SetInteractable", &Selectable::setInteractable);
 }
 void Button::reflect(TypeBuilder<Button>& t) { t.field("onClick", &Button::onClick).method("Click", &Button::click); }
 void Slider::reflect(TypeBuilder<Slider>& t) {
