@@ -42,7 +42,12 @@ int runWindowed(ws::Engine& engine, const GameOptions& opt) {
     if (!engine.loadSceneNow(first) && !engine.loadSceneNow("MainMenu")) ws::Log::error("no scene to start with");
     int frames = 0;
     int pacedTo = 0;
+    bool relative = false;
     while (!engine.quitRequested() && !window->quitRequested()) {
+        if (bool lock = ws::Input::state().cursorLocked() && !opt.touch; lock != relative) {
+            window->setRelativeMouse(lock);
+            relative = lock;
+        }
         if (int fps = ws::Time::targetFrameRate(); fps != pacedTo) {
             window->setTargetFrameRate(fps);
             pacedTo = fps;

@@ -140,6 +140,7 @@ public:
     }
 
     void setTitle(const std::string& title) override { SDL_SetWindowTitle(m_window, title.c_str()); }
+    void setRelativeMouse(bool on) override { SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE); }
     void setFullscreen(bool on) override {
         if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
             Log::warning(std::string("window: fullscreen switch failed: ") + SDL_GetError());

@@ -188,8 +188,10 @@ bool InputState::buttonUp(std::string_view name) const { return m_buttonUp.count
 
 void InputState::reset() {
     Vec2 screen = m_screenSize;
+    bool locked = m_cursorLocked;
     *this = InputState{};
     m_screenSize = screen;
+    m_cursorLocked = locked;
 }
 
 }  // namespace ws

@@ -71,6 +71,9 @@ public:
     bool anyKeyDown() const { return !m_keysDown.empty() || m_mouseDown[0] || m_mouseDown[1] || m_mouseDown[2]; }
     /// Forgets everything (scene tests, focus loss).
     void reset();
+    /// Aiming locks the cursor: the window hides it and reports relative motion only.
+    void setCursorLocked(bool on) { m_cursorLocked = on; }
+    bool cursorLocked() const { return m_cursorLocked; }
 
 private:
     bool buttonHeld(std::string_view name, const std::set<std::string>& keys, const bool* mouse) const;
@@ -86,6 +89,7 @@ private:
     std::vector<FingerEvent> m_fingerEvents;
     std::vector<Touch> m_touches;
     Vec2 m_screenSize{1280, 720};
+    bool m_cursorLocked = false;
 };
 
 class Input {
@@ -112,6 +116,8 @@ public:
     static bool anyKey() { return state().anyKey(); }
     static bool anyKeyDown() { return state().anyKeyDown(); }
     static Vec2 screenSize() { return state().screenSize(); }
+    /// Locks the cursor for aiming (relative mouse motion) or frees it.
+    static void setCursorLocked(bool on) { state().setCursorLocked(on); }
 
     /// The process-wide input state (one player, one window).
     static InputState& state();

@@ -44,6 +44,8 @@ public:
     /// Shows the drawn frame, then sleeps to the target frame rate when one is set.
     virtual void present() = 0;
     virtual void setTitle(const std::string& title) = 0;
+    /// Hides the cursor and reports only relative motion (aiming); off restores the cursor.
+    virtual void setRelativeMouse(bool on) = 0;
     virtual void setFullscreen(bool on) = 0;
     virtual bool fullscreen() const = 0;
     virtual void setVsync(bool on) = 0;
