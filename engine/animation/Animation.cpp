@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 
 namespace ws {
@@ -85,8 +87,18 @@ void Animation::onEnable() {
     if (playAutomatically && clip && !isPlaying()) play();
 }
 
+bool Animation::seenByCameras(const SceneObject& root, bool fallback) {
+    if (!currentRenderModule()) return fallback;
+    bool any = false;
+    for (Renderer* r : root.getComponentsInChildren<Renderer>()) {
+        if (r->isVisible()) return true;
+        any = true;
+    }
+    return any ? false : fallback;
+}
+
 void Animation::advance(float delta, float unscaledDelta) {
-    bool write = cullingType == AnimationCullingType::AlwaysAnimate || m_visible;
+    bool write = cullingType == AnimationCullingType::AlwaysAnimate || seenByCameras(object(), m_visible);
     m_player.update(unscaledTime ? unscaledDelta : delta, object(), write, "Animation");
 }
 

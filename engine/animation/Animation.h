@@ -7,10 +7,13 @@
 //   if (AnimationState* s = anim->state("rifle_recoil")) s->speed = 2;
 //
 // With cullingType BasedOnRenderers the states keep running while the object is unseen but the pose
-// is not written; seen or unseen comes from onBecameVisible/onBecameInvisible on its object (it
-// counts as seen until told otherwise, so headless runs without a renderer still animate).
+// is not written. Seen means: any Renderer on the object or below it was seen by a camera at the
+// last visibility pass; with no render module or no renderers, the onBecameVisible /
+// onBecameInvisible callbacks on its own object decide (seen until told otherwise, so headless runs
+// still animate).
 //
-// Depends on engine/animation (ClipPlayer) and engine/scene. Limits: see ClipPlayer.h.
+// Depends on engine/animation (ClipPlayer), engine/render (Renderer visibility) and engine/scene.
+// Limits: see ClipPlayer.h; seen-ness lags one frame (the visibility pass runs after animation).
 #pragma once
 
 #include <string>
@@ -75,9 +78,12 @@ public:
     /// Writes the current pose now, without advancing time.
     void sample();
 
-    /// Seen by a camera (for BasedOnRenderers); true until onBecameInvisible says otherwise.
+    /// The callbacks' word on being seen (for BasedOnRenderers); true until onBecameInvisible.
     bool visible() const { return m_visible; }
     void setVisible(bool on) { m_visible = on; }
+    /// Whether a renderer on `root` or below was seen at the last visibility pass; `fallback` when
+    /// there is no render module or no renderer.
+    static bool seenByCameras(const SceneObject& root, bool fallback);
 
     void onEnable() override;
     void onBecameVisible() override { m_visible = true; }

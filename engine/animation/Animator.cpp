@@ -125,7 +125,7 @@ void Animator::advance(float delta, float unscaledDelta) {
         }
     }
     m_transitionLeft = std::max(0.0f, m_transitionLeft - std::abs(dt));
-    bool write = cullingType == AnimationCullingType::AlwaysAnimate || m_visible;
+    bool write = cullingType == AnimationCullingType::AlwaysAnimate || Animation::seenByCameras(object(), m_visible);
     m_player.update(dt, object(), write, "Animator");
 }
 

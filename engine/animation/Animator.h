@@ -31,7 +31,7 @@ public:
     Ref<AnimatorController> controller;
     /// Playback rate of every state (default 1).
     float speed = 1;
-    /// Always animate (default), or write the pose only while seen (see Animation).
+    /// Always animate (default), or write the pose only while seen (as Animation decides it).
     AnimationCullingType cullingType = AnimationCullingType::AlwaysAnimate;
     /// Runs on unscaled time (default false).
     bool unscaledTime = false;

@@ -1,4 +1,8 @@
 #include "AnimationFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Renderer.h"
 
 using namespace wstest;
 using ws::WrapMode;
@@ -161,6 +165,33 @@ TEST_F(AnimationTest, BasedOnRenderersKeepsTimeButLeavesThePoseWhileUnseen) {
     anim->onBecameVisible();
     run(0.125);
     EXPECT_FLOAT_EQ(bodyX(), 2.5f);
+}
+
+// A renderer on a child decides: the pose stops while the camera looks away and the time runs on.
+TEST_F(AnimationTest, BasedOnRenderersFollowsTheRenderersBelowIt) {
+    engine->addModule(std::make_unique<ws::RenderModule>(ws::createNullRenderServer()));
+    engine->createObject("Main Camera")->addComponent<ws::Camera>();
+    ws::Mesh cube;
+    ws::MeshData box;
+    ws::Mesh::primitive("cube", box);
+    cube.setData(box);
+    leg->addComponent<ws::MeshRenderer>()->mesh = ws::Ref<ws::Mesh>(&cube);
+    deer->transform().setPosition({0, 0, 10});
+
+    slide("slide", 1, WrapMode::Loop, 0, 4);
+    auto* anim = deer->addComponent<ws::Animation>();
+    anim->cullingType = ws::AnimationCullingType::BasedOnRenderers;
+    anim->clip = engine->assets().load<ws::AnimationClip>("slide");
+    ASSERT_TRUE(anim->play());
+    run(0.25);
+    EXPECT_FLOAT_EQ(bodyX(), 1);
+    deer->transform().setPosition({0, 0, -10});
+    run(0.5);  // one more frame moves it: what was seen shows at the next visibility pass
+    EXPECT_FLOAT_EQ(bodyX(), 1.5f);
+    EXPECT_FLOAT_EQ(anim->state("slide")->time, 0.75f);
+    deer->transform().setPosition({0, 0, 10});
+    run(0.375);  // seen again from the second frame on; the loop is at 1.125 s
+    EXPECT_FLOAT_EQ(bodyX(), 0.5f);
 }
 
 TEST_F(AnimationTest, RelativeTracksOffsetTheRestPoseAndMissingChildrenWarnOnce) {
