@@ -8,7 +8,7 @@
 // Rotations mix by normalised weighted sum along the shorter arc.
 //
 // Depends on engine/animation (clips, states) and engine/scene (SceneObject, Transform). Limits: a
-// child found once stays bound; clips are sampled every update, not cached.
+// child stays bound (and its rest pose kept) until it is destroyed; clips are sampled every update.
 #pragma once
 
 #include <deque>
