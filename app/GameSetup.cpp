@@ -16,9 +16,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Settings.h"
+#include "engine/backends/Box2DPhysics.h"
+#include "engine/backends/BulletPhysics.h"
 #include "engine/backends/DetourNavigation.h"
 #include "engine/input/InputModule.h"
 #include "engine/navigation/NavigationModule.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/EngineTypes.h"
@@ -70,6 +73,7 @@ int runGame(const GameOptions& opt) {
         engine.addModule(std::make_unique<ws::InputModule>());
         engine.addModule(std::make_unique<ws::UiModule>());
         engine.addModule(std::make_unique<ws::AnimationModule>());
+        engine.addModule(std::make_unique<ws::PhysicsModule>(ws::createBulletPhysics(), ws::createBox2DPhysics()));
         engine.addModule(std::make_unique<ws::NavigationModule>(ws::createDetourNavigation(), (fs::path(dataDir) / "navcache").string()));
         // Headless runs need no sound card: the null server keeps what played for the queries.
         engine.addModule(std::make_unique<ws::AudioModule>(opt.headless ? std::unique_ptr<ws::AudioServer>(std::make_unique<ws::NullAudio>())
