@@ -1,0 +1,334 @@
+#include "tools/gameplayscene/Landscape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "engine/math/MathUtil.h"
+#include "engine/terrain/HeightMap.h"
+#include "tools/gameplayscene/LevelTables.h"
+
+namespace scenegen {
+
+namespace {
+
+// The terrain: several hundred metres of hills around a flatter hunting ground in the middle.
+constexpr float kTerrainSize = 600;
+constexpr float kTerrainHeight = 70;
+const ws::Vec3 kTerrainCorner{-kTerrainSize / 2, 0, -kTerrainSize / 2};
+
+ws::HeightMapGenSettings terrainSettings() {
+    ws::HeightMapGenSettings g;
+    g.seed = 11;
+    g.resolutionX = g.resolutionZ = 257;
+    g.size = {kTerrainSize, kTerrainHeight, kTerrainSize};
+    g.octaves = 5;
+    g.featureSize = 170;
+    g.persistence = 0.5f;
+    g.lacunarity = 2.0f;
+    g.baseHeight = 0.08f;
+    g.hillHeight = 0.85f;
+    g.playAreaCentre = {0.5f, 0.5f};
+    g.playAreaRadius = 0.2f;
+    g.playAreaFalloff = 0.14f;
+    g.playAreaHeight = 0.2f;
+    g.playAreaRoughness = 0.18f;
+    return g;
+}
+
+/// A repeatable sequence of numbers (own mixer: the same file on every machine).
+class Rng {
+public:
+    explicit Rng(uint64_t seed) : m_s(seed) {}
+    uint64_t next() {
+        uint64_t z = (m_s += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    float range(float lo, float hi) { return lo + (hi - lo) * float(double(next() >> 11) / double(1ull << 53)); }
+    int pick(int n) { return int(next() % uint64_t(n)); }
+
+private:
+    uint64_t m_s;
+};
+
+struct World {
+    ws::HeightMap map = ws::HeightMap::generate(terrainSettings(), kTerrainCorner);
+    float ground(float x, float z) const { return map.worldHeight(x, z); }
+    ws::Vec3 at(float x, float z, float sink = 0) const { return {x, ground(x, z) - sink, z}; }
+    float slope(float x, float z) const {
+        ws::Vec2 uv = map.toNormalized({x, 0, z});
+        return map.steepness(uv.x, uv.y);
+    }
+};
+
+// Where the hunt happens: the player on the south side of the flat ground, looking north.
+const ws::Vec2 kPlayerSpot{0, -70};
+const ws::Vec2 kPondCentreGuess{-70, -10};
+
+std::string idx(const char* base, int i) { return std::string(base) + "_" + std::to_string(i); }
+
+ws::Data renderer(const char* mesh, const char* material) {
+    return rec({{"mesh", mesh}, {"materials", {material}}});
+}
+
+/// A dressing piece: a mesh renderer in a group, its name recorded for the environment controller.
+struct Group {
+    const char* field;
+    std::vector<std::string> names;
+};
+
+Obj piece(Group& g, const std::string& name, const char* mesh, const char* material, ws::Vec3 pos, float yaw, ws::Vec3 scale) {
+    g.names.push_back(name);
+    Obj o(name);
+    o.pos(pos).rot({0, yaw, 0}).scale(scale).comp("MeshRenderer", renderer(mesh, material));
+    return o;
+}
+
+float dist(ws::Vec2 a, ws::Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+}  // namespace
+
+std::vector<Obj> buildLandscape() {
+    World w;
+    Rng rng(20240611);
+    std::vector<Obj> roots;
+
+    // The saved look is the forest; the environment controller switches it at load.
+    roots.push_back(Obj("RenderSettings").comp("RenderSettings", rec({{"fog", true}, {"fogMode", 3}, {"fogDensity", 0.008f},
+                                                                     {"fogColor", ws::Color::rgb8(198, 164, 89)},
+                                                                     {"skybox", "env_sky_forest"},
+                                                                     {"ambientLight", ws::Color{0.42f, 0.44f, 0.46f, 1}}})));
+    roots.push_back(Obj("Sun").rot({48, -35, 0}).comp("Light", rec({{"type", 1}, {"color", ws::Color{1, 0.95f, 0.86f, 1}}, {"intensity", 1.1f}})));
+
+    const ws::HeightMapGenSettings g = terrainSettings();
+    Obj terrain("Terrain");
+    terrain.tag("Terrain").pos(kTerrainCorner);
+    terrain.comp("Terrain", rec({{"seed", int(g.seed)}, {"resolution", g.resolutionX}, {"size", g.size}, {"octaves", g.octaves},
+                                 {"featureSize", g.featureSize}, {"persistence", g.persistence}, {"lacunarity", g.lacunarity},
+                                 {"baseHeight", g.baseHeight}, {"hillHeight", g.hillHeight}, {"playAreaCentre", g.playAreaCentre},
+                                 {"playAreaRadius", g.playAreaRadius}, {"playAreaFalloff", g.playAreaFalloff},
+                                 {"playAreaHeight", g.playAreaHeight}, {"playAreaRoughness", g.playAreaRoughness}}));
+    terrain.comp("TerrainCollider");
+    roots.push_back(terrain);
+
+    Group cliffs{"CliffMesh", {}}, dirt{"DirtEdgeMesh", {}}, brush{"GroundBrushMesh", {}}, trees{"TreeMesh", {}}, walls{"WallMesh", {}},
+        pipes{"PipeMesh", {}}, terrainGroup{"TerrainMesh", {}}, facades{"TexFasedMesh", {}};
+
+    // ---- the pond: the deepest bowl near the guess, filled halfway to its rim
+    ws::Vec2 pond = kPondCentreGuess;
+    float pondRadius = 22, pondLevel = 0, bestDepth = -1e9f;
+    for (float x = -130; x <= -30; x += 5)
+        for (float z = -60; z <= 60; z += 5) {
+            float h = w.ground(x, z), rim = 1e9f;
+            for (int k = 0; k < 16; ++k) {
+                float a = float(k) * 2 * ws::math::kPi / 16;
+                rim = std::min(rim, w.ground(x + pondRadius * std::cos(a), z + pondRadius * std::sin(a)));
+            }
+            if (rim - h > bestDepth) {
+                bestDepth = rim - h;
+                pond = {x, z};
+                pondLevel = h + 0.55f * (rim - h);
+            }
+        }
+    Obj water("water");
+    water.child(Obj("Pond").pos({pond.x, pondLevel, pond.y}).scale({pondRadius * 1.15f, 1, pondRadius * 1.15f})
+                    .comp("MeshRenderer", renderer("env_pond", "env_water")));
+    roots.push_back(water);
+
+    // ---- spawn points
+    const ws::Vec3 playerPos = w.at(kPlayerSpot.x, kPlayerSpot.y);
+    Obj playerRoot("Player_Root");
+    const ws::Vec2 playerSpots[kPlayerPoints] = {kPlayerSpot, {-45, -62}, {45, -64}, {0, -95}};
+    const float playerYaw[kPlayerPoints] = {0, 18, -18, 0};
+    for (int i = 0; i < kPlayerPoints; ++i)
+        playerRoot.child(Obj(idx("PlayerSpawn", i)).pos(w.at(playerSpots[i].x, playerSpots[i].y)).rot({0, playerYaw[i], 0}));
+    roots.push_back(playerRoot);
+
+    std::vector<ws::Vec2> targetSpots;
+    Obj targetsRoot("Targets_Root");
+    for (int tries = 0; int(targetSpots.size()) < kTargetPoints && tries < 20000; ++tries) {
+        float d = rng.range(45, 150), a = rng.range(-48, 48) * ws::math::kDeg2Rad;
+        ws::Vec2 p{kPlayerSpot.x + d * std::sin(a), kPlayerSpot.y + d * std::cos(a)};
+        bool ok = w.ground(p.x, p.y) > pondLevel + 0.6f && dist(p, pond) > pondRadius + 4 && w.slope(p.x, p.y) < 22;
+        for (const ws::Vec2& q : targetSpots) ok = ok && dist(p, q) > 12;
+        if (!ok) continue;
+        targetsRoot.child(Obj(idx("TargetPoint", int(targetSpots.size()))).pos(w.at(p.x, p.y)).rot({0, rng.range(0, 360), 0}));
+        targetSpots.push_back(p);
+    }
+    roots.push_back(targetsRoot);
+
+    // ---- dressing
+    auto clearOfPlay = [&](ws::Vec2 p, float margin) {
+        if (dist(p, kPlayerSpot) < 14 + margin) return false;
+        for (const ws::Vec2& t : targetSpots)
+            if (dist(p, t) < 5 + margin) return false;
+        return dist(p, pond) > pondRadius + 2 + margin && std::abs(p.x) < kTerrainSize / 2 - 4 && std::abs(p.y) < kTerrainSize / 2 - 4;
+    };
+    auto inFieldOfFire = [&](ws::Vec2 p) {
+        float dx = p.x - kPlayerSpot.x, dz = p.y - kPlayerSpot.y;
+        float d = std::hypot(dx, dz);
+        return d < 160 && dz > 0 && std::abs(std::atan2(dx, dz)) < 52 * ws::math::kDeg2Rad;
+    };
+
+    Obj treeRoot("Trees");
+    int treeCount = 0;
+    for (int tries = 0; treeCount < 340 && tries < 40000; ++tries) {
+        ws::Vec2 p{rng.range(-285, 285), rng.range(-285, 285)};
+        if (!clearOfPlay(p, 2)) continue;
+        // A scattered wood inside the hunting ground, a dense one around it.
+        bool inside = dist(p, {0, 0}) < 140;
+        if (inside && rng.range(0, 1) > (inFieldOfFire(p) ? 0.05f : 0.35f)) continue;
+        if (w.slope(p.x, p.y) > 32) continue;
+        const char* mesh = rng.pick(5) == 0 ? "env_broadleaf" : (rng.pick(3) == 0 ? "env_pine_tall" : "env_pine");
+        float s = rng.range(0.8f, 1.35f);
+        treeRoot.child(piece(trees, idx("Tree", treeCount++), mesh, "env_forest_trees", w.at(p.x, p.y, 0.2f), rng.range(0, 360), {s, s, s}));
+    }
+    roots.push_back(treeRoot);
+
+    Obj rockRoot("Rocks");
+    int rocks = 0, cliffCount = 0;
+    for (int tries = 0; rocks < 70 && tries < 20000; ++tries) {
+        ws::Vec2 p{rng.range(-280, 280), rng.range(-280, 280)};
+        if (!clearOfPlay(p, 1)) continue;
+        float s = rng.range(0.6f, 2.2f);
+        rockRoot.child(piece(cliffs, idx("Rock", rocks++), "env_rock", "env_forest_cliff", w.at(p.x, p.y, 0.3f * s), rng.range(0, 360),
+                             {s, s * rng.range(0.7f, 1.2f), s}));
+    }
+    // Cliffs stand on the steeper hills around the ground.
+    for (int tries = 0; cliffCount < 26 && tries < 40000; ++tries) {
+        ws::Vec2 p{rng.range(-270, 270), rng.range(-270, 270)};
+        if (dist(p, {0, 0}) < 120 || !clearOfPlay(p, 4) || w.slope(p.x, p.y) < 14) continue;
+        float s = rng.range(1.0f, 2.4f);
+        rockRoot.child(piece(cliffs, idx("Cliff", cliffCount++), "env_cliff", "env_forest_cliff", w.at(p.x, p.y, 1.2f * s), rng.range(0, 360),
+                             {s, s * rng.range(0.8f, 1.4f), s}));
+    }
+    roots.push_back(rockRoot);
+
+    Obj brushRoot("Brush");
+    int bushes = 0;
+    for (int tries = 0; bushes < 160 && tries < 20000; ++tries) {
+        ws::Vec2 p{rng.range(-200, 200), rng.range(-200, 200)};
+        if (!clearOfPlay(p, 0)) continue;
+        float s = rng.range(0.7f, 1.6f);
+        brushRoot.child(piece(brush, idx("Bush", bushes++), "env_bush", "env_forest_ground_brush", w.at(p.x, p.y, 0.1f), rng.range(0, 360), {s, s, s}));
+    }
+    roots.push_back(brushRoot);
+
+    // Dirt round the pond's edge and along the track to the cabin.
+    Obj dirtRoot("DirtEdges");
+    int patches = 0;
+    for (int k = 0; k < 22; ++k) {
+        float a = float(k) / 22 * 2 * ws::math::kPi;
+        float r = pondRadius * rng.range(1.05f, 1.3f);
+        ws::Vec2 p{pond.x + r * std::cos(a), pond.y + r * std::sin(a)};
+        float s = rng.range(2.5f, 4.5f);
+        dirtRoot.child(piece(dirt, idx("Dirt", patches++), "env_dirt_patch", "env_forest_dirt_edge", w.at(p.x, p.y, 0.02f), rng.range(0, 360),
+                             {s, 1, s * rng.range(0.6f, 1.0f)}));
+    }
+    const ws::Vec2 cabin{-24, -78};
+    for (int k = 0; k < 10; ++k) {
+        ws::Vec2 p{cabin.x + (kPlayerSpot.x - cabin.x) * float(k) / 10 + 4, cabin.y + (kPlayerSpot.y - cabin.y) * float(k) / 10};
+        dirtRoot.child(piece(dirt, idx("Dirt", patches++), "env_dirt_patch", "env_forest_dirt_edge", w.at(p.x, p.y, 0.02f), 0, {2.2f, 1, 1.6f}));
+    }
+    roots.push_back(dirtRoot);
+
+    // A hunting cabin with a fence, and a watchtower over the ground.
+    Obj camp("HuntingCamp");
+    const float cabinYaw = 25;
+    camp.child(piece(facades, "CabinFacade", "env_cabin_facade", "env_forest_tex_fased", w.at(cabin.x, cabin.y, 0.3f), cabinYaw, {1, 1, 1}));
+    camp.child(piece(walls, "CabinRoof", "env_cabin_roof", "env_forest_wall_roof", w.at(cabin.x, cabin.y, 0.3f), cabinYaw, {1, 1, 1}));
+    const ws::Vec2 tower{26, -84};
+    camp.child(piece(facades, "TowerFrame", "env_tower_frame", "env_forest_tex_fased", w.at(tower.x, tower.y, 0.2f), -20, {1, 1, 1}));
+    camp.child(piece(walls, "TowerRoof", "env_tower_roof", "env_forest_wall_roof", w.at(tower.x, tower.y, 0.2f), 25, {1, 1, 1}));
+    for (int k = 0; k < 5; ++k) {
+        ws::Vec2 p{cabin.x - 9 + float(k) * 6.3f, cabin.y - 9};
+        camp.child(piece(pipes, idx("Fence", k), "env_fence", "env_forest_pipe", w.at(p.x, p.y, 0.05f), 0, {1, 1, 1}));
+    }
+    for (int k = 0; k < 3; ++k) {
+        ws::Vec2 p{cabin.x - 12.2f, cabin.y - 6 + float(k) * 6.3f};
+        camp.child(piece(pipes, idx("Fence", 5 + k), "env_fence", "env_forest_pipe", w.at(p.x, p.y, 0.05f), 90, {1, 1, 1}));
+    }
+    roots.push_back(camp);
+
+    // Snow falls from a grid of emitters over the ground in front of the player.
+    Obj snow("Snowfalling");
+    snow.active(false);
+    int flakes = 0;
+    for (int ix = -1; ix <= 1; ++ix)
+        for (int iz = 0; iz < 3; ++iz) {
+            ws::Vec2 p{kPlayerSpot.x + float(ix) * 40, kPlayerSpot.y + 10 + float(iz) * 40};
+            snow.child(Obj(idx("SnowEmitter", flakes++)).pos({p.x, w.ground(p.x, p.y) + 24, p.y}).rot({90, 0, 0})
+                           .comp("ParticleSystem", rec({{"startLifetime", 12}, {"startSpeed", 2.2f}, {"startSize", 0.16f},
+                                                         {"startColor", ws::Color{1, 1, 1, 0.95f}}, {"endColor", ws::Color{1, 1, 1, 0.7f}},
+                                                         {"emissionRate", 45}, {"gravity", ws::Vec3{0, -1.6f, 0}}, {"shapeAngle", 80},
+                                                         {"maxParticles", 700}})));
+        }
+    roots.push_back(snow);
+    roots.push_back(Obj("Raining").active(false));
+
+    // ---- the environment controller with its groups
+    ws::Data env = rec({{"Snowfalling", "Snowfalling"}, {"water", "water"}, {"Raining", "Raining"}});
+    const char* pairs[][3] = {{"SnowCliff", "ForestCliff", "cliff"},           {"SnowDirtEdge", "ForestDirtEdge", "dirt_edge"},
+                              {"SnowGroudBrush", "ForestGroudBrush", "ground_brush"}, {"SnowTrees", "ForestTrees", "trees"},
+                              {"SnowWallRoof", "ForestWallRoof", "wall_roof"},    {"SnowPiper", "ForestPiper", "pipe"},
+                              {"SnowTerrain", "ForestTerrain", "terrain"},        {"SnowTexFased", "ForestTexFased", "tex_fased"}};
+    for (const auto& p : pairs) {
+        env.set(p[0], V(std::string("env_snow_") + p[2]).d);
+        env.set(p[1], V(std::string("env_forest_") + p[2]).d);
+    }
+    for (const Group* gr : {&cliffs, &dirt, &brush, &trees, &walls, &pipes, &terrainGroup, &facades}) {
+        std::vector<ws::Data> names;
+        for (const std::string& n : gr->names) names.push_back(V(n).d);
+        env.set(gr->field, list(names));
+    }
+    env.set("skyboxes", V({"env_sky_snow", "env_sky_forest"}).d);
+    roots.push_back(Obj("Environment").comp("Game_Controller", env));
+
+    // ---- the player rigs: hidden until the objective tracker shows the chosen one
+    auto rig = [&](const char* name, bool withCamera) {
+        Obj r(name);
+        r.tag("Player").active(false).pos(playerPos).rot({0, playerYaw[0], 0});
+        r.child(Obj(std::string(name) + "Body").pos({0, 0.9f, 0}).comp("MeshRenderer", rec({{"mesh", "capsule"}, {"materials", {"target_placeholder"}}})));
+        Obj cam(withCamera ? "FPSCamera" : std::string(name) + "Camera");
+        cam.pos({0, 1.7f, 0});
+        if (withCamera) {
+            cam.comp("Camera", rec({{"fieldOfView", 60}, {"nearClipPlane", 0.1f}, {"farClipPlane", 1000}}));
+            cam.comp("AudioListener");
+            for (int i = 0; i < kGuns; ++i)
+                cam.child(Obj(idx("GunsModel", i)).pos({0.16f, -0.17f, 0.3f}).rot({2, -3, 0}).scale({0.45f, 0.45f, 0.45f})
+                              .comp("MeshRenderer", rec({{"mesh", "fp_rifle"}, {"materials", {"fp_rifle"}}})));
+        }
+        r.child(cam);
+        r.child(Obj(std::string(name) + "Extras"));
+        return r;
+    };
+    roots.push_back(rig("Player", true));
+    roots.push_back(rig("Player1", false));
+
+    // ---- the target templates, one a level: child k is level k's
+    Obj templates("TargetsObject");
+    templates.active(false);
+    for (size_t k = 0; k < kLevels.size(); ++k) {
+        const LevelRow& row = kLevels[k];
+        const char* mesh = "target_deer";
+        switch (row.kind) {
+        case Kind::Sauropod: mesh = "target_sauropod"; break;
+        case Kind::Theropod: mesh = "target_theropod"; break;
+        case Kind::Raptor: mesh = "target_raptor"; break;
+        case Kind::Deer: mesh = "target_deer"; break;
+        case Kind::Fox: mesh = "target_fox"; break;
+        case Kind::Bear: mesh = "target_bear"; break;
+        }
+        templates.child(Obj("Target_" + std::to_string(k) + "_" + row.animal)
+                            .tag("Enemy")
+                            .scale({row.size, row.size, row.size})
+                            .comp("MeshRenderer", rec({{"mesh", mesh}, {"materials", {"target_placeholder"}}})));
+    }
+    roots.push_back(templates);
+    return roots;
+}
+
+}  // namespace scenegen

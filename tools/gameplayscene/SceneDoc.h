@@ -1,0 +1,80 @@
+// Small builders for scene documents: values, records, scene objects with components and
+// children, prefab instances with overrides, and a JSON writer that indents like the hand-written
+// scenes. Depends on engine/core/Data only.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Data.h"
+#include "engine/math/Vec.h"
+
+namespace scenegen {
+
+/// A document value with implicit conversions, so records read like the file they become.
+struct V {
+    ws::Data d;
+    V(int v) : d(ws::Data::makeNumber(v)) {}
+    V(double v) : d(ws::Data::makeNumber(v)) {}
+    V(float v) : d(ws::Data::makeNumber(double(v))) {}
+    V(bool v) : d(ws::Data::makeBool(v)) {}
+    V(const char* v) : d(ws::Data::makeString(v)) {}
+    V(std::string v) : d(ws::Data::makeString(std::move(v))) {}
+    V(ws::Data v) : d(std::move(v)) {}
+    V(ws::Vec2 v) : d(ws::Data::makeArray()) { d.items = {ws::Data::makeNumber(v.x), ws::Data::makeNumber(v.y)}; }
+    V(ws::Vec3 v) : d(ws::Data::makeArray()) {
+        d.items = {ws::Data::makeNumber(v.x), ws::Data::makeNumber(v.y), ws::Data::makeNumber(v.z)};
+    }
+    V(ws::Color c) : d(ws::Data::makeArray()) {
+        d.items = {ws::Data::makeNumber(c.r), ws::Data::makeNumber(c.g), ws::Data::makeNumber(c.b), ws::Data::makeNumber(c.a)};
+    }
+    V(std::initializer_list<V> list) : d(ws::Data::makeArray()) {
+        for (const V& v : list) d.items.push_back(v.d);
+    }
+};
+
+/// A record {key: value, ...} in the order given.
+ws::Data rec(std::initializer_list<std::pair<const char*, V>> fields);
+/// A list from values built in code.
+ws::Data list(const std::vector<ws::Data>& items);
+/// Numbers rounded to millimetres, so the files stay short and stable.
+double round3(double v);
+ws::Vec3 round3(ws::Vec3 v);
+
+class Obj {
+public:
+    explicit Obj(std::string name);
+    /// An instance of the prefab `prefab` named `name`.
+    static Obj prefab(std::string prefab, std::string name);
+
+    Obj& tag(std::string t);
+    Obj& layer(int l);
+    Obj& active(bool on);
+    Obj& pos(ws::Vec3 p);
+    /// Euler angles in degrees.
+    Obj& rot(ws::Vec3 euler);
+    Obj& scale(ws::Vec3 s);
+    Obj& comp(const std::string& type, ws::Data fields = {}, bool enabled = true);
+    Obj& child(const Obj& c);
+    /// Field overrides on a component of the prefab instance (`path` "" is its root).
+    Obj& override(const std::string& path, const std::string& component, ws::Data fields);
+
+    const std::string& name() const { return m_name; }
+    ws::Data data() const;
+
+private:
+    std::string m_name;
+    ws::Data m_d;
+    std::vector<ws::Data> m_components;
+    std::vector<ws::Data> m_children;
+    std::vector<ws::Data> m_overrides;
+};
+
+/// Pretty JSON: one-space indent, short arrays of numbers on one line.
+std::string writeJson(const ws::Data& d);
+/// Writes `text` to `path`, creating folders; false (with a message) on failure.
+bool writeFile(const std::string& path, const std::string& text);
+
+}  // namespace scenegen

@@ -1,0 +1,79 @@
+// ws_gameplayscene: writes content/scenes/Game_Play.json and the models and materials it uses.
+//
+//   build/tools/gameplayscene/ws_gameplayscene --content content
+//
+// The scene holds the level-play controllers (countdown, slow-motion switch, placement, HUD,
+// objective tracker, wallet), their per-level tables, the HUD canvas and the landscape. Run it
+// after changing the generator and commit what it writes.
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "tools/gameplayscene/Assets.h"
+#include "tools/gameplayscene/Hud.h"
+#include "tools/gameplayscene/Landscape.h"
+#include "tools/gameplayscene/LevelTables.h"
+#include "tools/gameplayscene/SceneDoc.h"
+
+namespace scenegen {
+namespace {
+
+constexpr const char* kHud = "GameManager";
+
+ws::Data names(const char* base, int n) {
+    std::vector<ws::Data> out;
+    for (int i = 0; i < n; ++i) out.push_back(V(std::string(base) + "_" + std::to_string(i)).d);
+    return list(out);
+}
+
+std::vector<Obj> controllers() {
+    std::vector<ws::Data> kills, targets, seconds, objectives;
+    for (const LevelRow& row : kLevels) {
+        kills.push_back(V(row.kills).d);
+        targets.push_back(V(row.targets).d);
+        seconds.push_back(V(row.seconds).d);
+        // The hunt levels are decided by the kill counter; the tracker's records only name them.
+        objectives.push_back(rec({{"Name", row.animal}, {"All", {rec({{"type", 1}})}}}));
+    }
+    std::vector<Obj> out;
+    out.push_back(Obj(kHud).tag("GameController").comp("GamePlay_UI_Handler",
+        rec({{"successPanel", "successPanel"}, {"failedPanel", "failedPanel"}, {"pausedPanel", "pausedPanel"},
+             {"loadingPanel", "loadingPanel"}, {"ObjectivePanel", "ObjectivePanel"}, {"GunsModel", names("GunsModel", kGuns)},
+             {"DummyGuns", names("DummyGuns", kGuns)}, {"hitText", "hitText"}, {"ScoreText", "ScoreText"},
+             {"HuntedAnimal", "HuntedAnimal"}, {"Animalname", "Animalname"}, {"ObjectiveText", "ObjectiveText"},
+             {"kills", list(kills)}, {"loadingimage", "loadingimage"}, {"BloodImage", "BloodImage"}})));
+    out.push_back(Obj("LevelTimer").comp("Timer", rec({{"timerText", "timerText"}, {"Timeup", "Timeup"}})));
+    // Off: while it runs it holds the time scale at 0.5 or below; the gun enables it for slow motion.
+    out.push_back(Obj("TimeManager").comp("TimeManager", {}, false));
+    out.push_back(Obj("LevelsController").comp("LevelsContoller",
+        rec({{"TargetCount", list(targets)}, {"TimeCount", list(seconds)}, {"Targets_Root", "Targets_Root"},
+             {"Player_Root", "Player_Root"}, {"TargetsObject", "TargetsObject"}})));
+    out.push_back(Obj("ObjectiveHandler").comp("ObjectiveHandler",
+        rec({{"AllObjectives", list(objectives)}, {"toFade", "toFade"}, {"lastcheckpointtext", "lastcheckpointtext"},
+             {"players", "Player"}, {"players1", "Player1"}, {"killedEnemies", "killedEnemies"}, {"Player", "Player"}})));
+    out.push_back(Obj("PlayerPrefManager").comp("PlayerPrefManager"));
+    return out;
+}
+
+}  // namespace
+}  // namespace scenegen
+
+int main(int argc, char** argv) {
+    std::string content;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc) content = argv[++i];
+    if (content.empty()) {
+        std::cerr << "usage: ws_gameplayscene --content CONTENT_DIR\n";
+        return 2;
+    }
+    using namespace scenegen;
+    std::vector<ws::Data> objects;
+    for (const Obj& o : controllers()) objects.push_back(o.data());
+    for (const Obj& o : buildLandscape()) objects.push_back(o.data());
+    objects.push_back(buildHud(kHud).data());
+    ws::Data scene = rec({{"objects", list(objects)}});
+    bool ok = writeFile(content + "/scenes/Game_Play.json", writeJson(scene));
+    ok &= writeAssets(content);
+    std::cout << (ok ? "wrote " : "failed to write ") << content << "/scenes/Game_Play.json and its models and materials\n";
+    return ok ? 0 : 1;
+}
