@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/Reflection.h"
+#include "game/animals/DamageManager.h"
 #include "game/core/PlayerPrefManager.h"
 #include "game/levelplay/DestroyObject.h"
 #include "game/levelplay/GamePlay_UI_Handler.h"
@@ -77,6 +78,7 @@ void registerGameTypes(ws::TypeRegistry& types) {
     types.add<PrivacyTextGetter>("PrivacyTextGetter");
     types.add<NativeShareScrript>("NativeShareScrript");
     types.add<RewardedVideo>("RewardedVideo");
+    types.add<DamageManager>("DamageManager");
 }
 
 }  // namespace wildscope

@@ -73,7 +73,9 @@ bool LevelsContoller::EnemyGenerator() {
     const int r = choosePoint();
     isallocated[size_t(r)] = 1;
     const ws::SceneObject& point = *RandomPostions[size_t(r)];
-    ws::instantiate(*tmpl, point.transform().position(), point.transform().rotation());
+    ws::SceneObject* target = ws::instantiate(*tmpl, point.transform().position(), point.transform().rotation());
+    // Numbered in placing order, so each target can be told apart by name.
+    target->setName(tmpl->name() + "_" + std::to_string(m_placed++));
     return true;
 }
 

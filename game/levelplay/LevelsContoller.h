@@ -58,7 +58,8 @@ public:
     void AssignedTarget_RandomPostion(int TempIndex);
     /// PlayerPostions := the children of Player_Root. The argument is ignored.
     void AssignedPlayer_RandomPostion(int TempIndex);
-    /// Places one target at a free random spawn point; false when none could be placed.
+    /// Places one target at a free random spawn point, named after its template and numbered in
+    /// placing order ("Target_0_Brachiosaurus_1"); false when none could be placed.
     bool EnemyGenerator();
     /// EnemyGenerator Total_TargetCount times (for scene events).
     void Target_Instantiater();
@@ -71,6 +72,7 @@ private:
     void placeTargets();
     /// The spawn point index the generator chooses: a draw, then the first free one after it.
     int choosePoint() const;
+    int m_placed = 0;
 };
 
 }  // namespace wildscope

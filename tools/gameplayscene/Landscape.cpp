@@ -325,7 +325,8 @@ std::vector<Obj> buildLandscape() {
         templates.child(Obj("Target_" + std::to_string(k) + "_" + row.animal)
                             .tag("Enemy")
                             .scale({row.size, row.size, row.size})
-                            .comp("MeshRenderer", rec({{"mesh", mesh}, {"materials", {"target_placeholder"}}})));
+                            .comp("MeshRenderer", rec({{"mesh", mesh}, {"materials", {"target_placeholder"}}}))
+                            .comp("DamageManager", rec({{"hp", 100}, {"Score", 10}})));
     }
     roots.push_back(templates);
     return roots;

@@ -70,6 +70,10 @@ TEST_F(LevelsContollerTest, AsManyTargetsAsPointsFillsEveryPointOnce) {
     }
     EXPECT_EQ(xs.size(), 6u);
     EXPECT_EQ(c->PlayerPostions.size(), 2u);
+    // Numbered in placing order.
+    std::set<std::string> names;
+    for (ws::SceneObject* t : targets) names.insert(t->name());
+    EXPECT_EQ(names, (std::set<std::string>{"Template2_0", "Template2_1", "Template2_2", "Template2_3", "Template2_4", "Template2_5"}));
 }
 
 TEST_F(LevelsContollerTest, ZeroTargetsPlacesNothing) {
