@@ -233,8 +233,8 @@ void SimulatedAds::showIconAd(SceneObject& icon, int placement) {
         if (i.target.getOrNull() == &icon) return;  // already shown
     Icon entry;
     entry.target = &icon;
-    if (SceneObject* root = overlayRoot()) {
-        SceneObject* o = makePanel(*root, "AdIcon", Color(0.16f, 0.42f, 0.78f, 1));
+    if (overlayRoot() && m_frames) {
+        SceneObject* o = makePanel(*m_frames, "AdIcon", Color(0.16f, 0.42f, 0.78f, 1));
         addLabel(*o, "AdIconText", "App " + std::to_string(placement), 16, {0, 0}, {1, 0.6f});
         addBadge(*o, 26);
         entry.overlay = o;
@@ -382,14 +382,19 @@ SceneObject* SimulatedAds::overlayRoot() {
     root->addComponent<RectTransform>();
     root->addComponent<Canvas>()->sortingOrder = m_config.sortingOrder;
     m_root = root;
+    // Banners, native and icon ads go in a layer of their own, below the full-screen ads.
+    SceneObject* frames = m_engine->createObject("AdFrames", root);
+    frames->setLayer(5);
+    stretch(*frames);
+    m_frames = frames;
 
-    SceneObject* banner = makePanel(*root, "AdBanner", Color(0.12f, 0.16f, 0.24f, 0.96f));
+    SceneObject* banner = makePanel(*frames, "AdBanner", Color(0.12f, 0.16f, 0.24f, 0.96f));
     m_bannerText = addLabel(*banner, "AdBannerText", "", 18, {0, 0}, {1, 1});
     addBadge(*banner, 24);
     banner->setActive(false);
     m_banner = banner;
 
-    SceneObject* inter = makePanel(*root, "AdInterstitial", Color(0.04f, 0.06f, 0.09f, 0.95f));
+    SceneObject* inter = makePanel(*root, "AdInterstitial", Color(0.04f, 0.06f, 0.09f, 1));
     auto* body = inter->addComponent<Button>();
     body->onClick.addListener([this](const Value&) { raise("onInterstitialAdClicked"); });
     m_interstitialText = addLabel(*inter, "AdInterstitialText", "", 40, {0, 0.45f}, {1, 0.65f});
@@ -409,7 +414,7 @@ SceneObject* SimulatedAds::overlayRoot() {
     video->setActive(false);
     m_video = video;
 
-    SceneObject* native = makePanel(*root, "AdNative", Color(0.96f, 0.95f, 0.90f, 1));
+    SceneObject* native = makePanel(*frames, "AdNative", Color(0.96f, 0.95f, 0.90f, 1));
     addLabel(*native, "AdNativeTitle", "Sponsored", 26, {0, 0.55f}, {1, 0.85f})->color = Color(0.15f, 0.15f, 0.15f, 1);
     m_nativeText = addLabel(*native, "AdNativeText", "", 18, {0, 0.2f}, {1, 0.5f});
     m_nativeText->color = Color(0.3f, 0.3f, 0.3f, 1);

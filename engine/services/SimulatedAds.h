@@ -144,7 +144,7 @@ private:
     std::vector<int> m_loaded;          // placements with a rewarded video ready
     bool m_initialized = false, m_consent = false, m_warnedMode = false;
 
-    Ref<SceneObject> m_root, m_banner, m_interstitial, m_video, m_native;
+    Ref<SceneObject> m_root, m_frames, m_banner, m_interstitial, m_video, m_native;
     Ref<Text> m_bannerText, m_interstitialText, m_videoText, m_nativeText;
     int m_bannerPlacement = -1;
     float m_interstitialLeft = 0;

@@ -40,7 +40,10 @@ protected:
         engine.reset();
         ws::Settings::setStore(nullptr);
     }
-    ws::SceneObject* overlay(const char* name) { return engine->find(std::string("SimulatedAds/") + name, true); }
+    ws::SceneObject* overlay(const std::string& name) {
+        ws::SceneObject* o = engine->find("SimulatedAds/" + name, true);
+        return o ? o : engine->find("SimulatedAds/AdFrames/" + name, true);
+    }
     ws::SceneObject* uiFrame(const char* name, ws::Vec2 pos, ws::Vec2 size) {
         auto* canvas = engine->createObject(std::string(name) + "Canvas");
         canvas->addComponent<ws::RectTransform>();
