@@ -1,0 +1,95 @@
+// The shipped gameplay scene: its level tables agree with the mission headlines, it has room for
+// every level's targets, and each of the fifteen levels sets up without a complaint from the
+// level-play components.
+#include <map>
+
+#include "game/levelplay/GamePlay_UI_Handler.h"
+#include "game/core/PlayerPrefManager.h"
+#include "game/levelplay/LevelsContoller.h"
+#include "game/levelplay/Timer.h"
+#include "tests/game/levelplay/LevelPlayFixture.h"
+
+namespace levelplay_test {
+namespace {
+
+using wildscope::GamePlay_UI_Handler;
+using wildscope::GlobalScripts;
+using wildscope::LevelsContoller;
+
+class GamePlaySceneTest : public LevelPlayTest {
+protected:
+    void SetUp() override {
+        LevelPlayTest::SetUp();
+        engine->setContentDir(std::string(WS_SOURCE_DIR) + "/content");
+    }
+    void load(int level) {
+        GlobalScripts::CurrLevelIndex = level;
+        ws::Log::clear();
+        ASSERT_TRUE(engine->loadSceneNow("Game_Play"));
+        engine->frames(1);
+    }
+    /// Error lines written by the level-play components.
+    static int levelPlayErrors() {
+        int n = 0;
+        for (const auto& l : ws::Log::lines())
+            if (l.level == ws::LogLevel::Error)
+                for (const char* who : {"GamePlay_UI_Handler", "LevelsContoller", "Timer", "ObjectiveHandler", "Game_Controller", "DamageManager"})
+                    if (l.text.rfind(who, 0) == 0) {
+                        ADD_FAILURE() << l.text;
+                        ++n;
+                    }
+        return n;
+    }
+};
+
+TEST_F(GamePlaySceneTest, GoalsAgreeWithTheHeadlinesAndEveryLevelFits) {
+    load(0);
+    auto* hud = ws::findObjectOfType<GamePlay_UI_Handler>();
+    auto* levels = ws::findObjectOfType<LevelsContoller>();
+    ASSERT_TRUE(hud && levels);
+    ASSERT_EQ(hud->kills.size(), 15u);
+    ASSERT_EQ(levels->TargetCount.size(), 15u);
+    ASSERT_EQ(levels->TimeCount.size(), 15u);
+    const std::map<std::string, int> numbers = {{"Two", 2},    {"Three", 3},  {"five", 5},   {"Five", 5},    {"Seven", 7},
+                                                {"Eight", 8},  {"Ten", 10},   {"Twelve", 12}, {"Thirteen", 13}};
+    int most = 0;
+    for (int level = 0; level < 15; ++level) {
+        std::string headline = GamePlay_UI_Handler::missionWords(level)->headline;
+        std::string word = headline.substr(headline.find(' ') + 1);
+        word = word.substr(0, word.find(' '));
+        ASSERT_TRUE(numbers.count(word)) << headline;
+        EXPECT_EQ(hud->kills[size_t(level)], numbers.at(word)) << headline;
+        EXPECT_GE(levels->TargetCount[size_t(level)], hud->kills[size_t(level)]) << "level " << level;
+        EXPECT_GT(levels->TimeCount[size_t(level)], 0.0f);
+        most = std::max(most, levels->TargetCount[size_t(level)]);
+    }
+    EXPECT_GE(levels->Targets_Root->childCount(), 2 * most);
+    EXPECT_EQ(levels->TargetsObject->childCount(), 15);
+    EXPECT_GE(levels->Player_Root->childCount(), 1);
+    EXPECT_TRUE(ws::findObjectOfType<wildscope::PlayerPrefManager>());
+    EXPECT_EQ(ws::findWithTag("GameController"), &hud->object());
+}
+
+TEST_F(GamePlaySceneTest, EachLevelPlacesItsOwnTargetsAndBriefing) {
+    for (int level = 0; level < 15; ++level) {
+        load(level);
+        auto* hud = ws::findObjectOfType<GamePlay_UI_Handler>();
+        auto* levels = ws::findObjectOfType<LevelsContoller>();
+        ASSERT_TRUE(hud && levels);
+        const std::string tmpl = levels->TargetsObject->child(level)->name();
+        int placed = 0;
+        for (ws::SceneObject* t : engine->findObjectsWithTag("Enemy"))
+            if (!t->parent() && t->name().rfind(tmpl + "_", 0) == 0) ++placed;
+        EXPECT_EQ(placed, levels->TargetCount[size_t(level)]) << "level " << level;
+        EXPECT_EQ(wildscope::Timer::timemanager->time, levels->TimeCount[size_t(level)]);
+        auto words = GamePlay_UI_Handler::missionWords(level);
+        EXPECT_EQ(hud->Animalname->text, words->headline);
+        EXPECT_EQ(hud->ObjectiveText->text,
+                  GamePlay_UI_Handler::missionSentence(hud->kills[size_t(level)], words->middle, levels->TimeCount[size_t(level)]));
+        EXPECT_TRUE(hud->ObjectivePanel->activeSelf());
+        EXPECT_EQ(levelPlayErrors(), 0) << "level " << level;
+    }
+}
+
+}  // namespace
+}  // namespace levelplay_test
