@@ -17,7 +17,6 @@ GOLD = [1, 0.93, 0.75, 1]
 WHITE = [1, 1, 1, 1]
 LIGHT = [0.92, 0.92, 0.92, 1]
 GREY = [0.7, 0.72, 0.7, 1]
-DARK = [0.16, 0.09, 0.02, 1]
 GREEN = [0.55, 0.9, 0.45, 1]
 RED = [1, 0.42, 0.35, 1]
 
@@ -26,6 +25,8 @@ LSP = LS + "/LevelsSelectionPanel"
 ENV = LS + "/EnvirponmentPanel"
 GUN = LS + "/GunSelectionPanel"
 CLICK = {"target": "ButtonClickSound", "component": "AudioSource", "method": "Play"}
+# The menu's ad icon; panels over the menu hide it while they are open.
+ADICON = "Canvas/MainMenuPanel/Adicon"
 
 
 def rt(pos=(0, 0), size=(100, 100), amin=(0.5, 0.5), amax=None, pivot=None):
@@ -160,7 +161,7 @@ def mission_card(m, pos):
     title, blurb = MISSIONS[m]
     first = m * PER_MISSION + 1
     return node(f"Mission_{m}", [
-        rt(pos, (320, 250)),
+        rt(pos, (300, 250)),
         image(WHITE, "panel", 1),
         {"type": "Button", "fields": {"onClick": [bind(LS, "LevelSelection", "SelectMission", m), CLICK],
                                        "pressedColor": [0.8, 0.8, 0.8, 1]}},
@@ -188,9 +189,9 @@ def levels_panel():
         framed("LevelFrame", (0, -55), (1100, 480)),
         label("titleTxt_0", "SELECT A MISSION", (0, 140), (1000, 60), 40, GOLD, bold=True),
         label("titleTxt_1", "SELECT A LEVEL", (0, 140), (1000, 60), 40, GOLD, bold=True, active=False),
-        mission_card(0, (-360, -50)),
+        mission_card(0, (-340, -50)),
         mission_card(1, (0, -50)),
-        mission_card(2, (360, -50)),
+        mission_card(2, (340, -50)),
         button("BackMain", "BACK", (0, -245), (240, 60),
                [bind("MenuController", "MainMenuScript", "Back"), bind(LS, "LevelSelection", "Backtomain"), CLICK],
                font=26),
@@ -398,8 +399,8 @@ def settings_panel():
         label("SettingsTitle", "SETTINGS", (0, 180), (500, 56), 40, GOLD, bold=True),
         label("QualityLabel", "GRAPHICS QUALITY", (0, 90), (500, 34), 24, LIGHT),
         slider,
-        label("QualityLow", "LOW", (-230, 40), (60, 30), 18, GREY, align=5),
-        label("QualityHigh", "HIGH", (235, 40), (70, 30), 18, GREY, align=3),
+        label("QualityLow", "LOW", (-252, 40), (60, 30), 18, GREY, align=5),
+        label("QualityHigh", "HIGH", (257, 40), (70, 30), 18, GREY, align=3),
         button("SoundBtn", "\u266A SOUND", (-130, -40), (230, 64), [bind("Canvas/SettingsPanel", "SettingPanel",
                                                                        "Soundfun"), CLICK], font=26),
         button("MusicBtn", "MUSIC", (130, -40), (230, 64), [bind("Canvas/SettingsPanel", "SettingPanel", "Musicfun"),
@@ -408,7 +409,8 @@ def settings_panel():
         button("ConsentBtn", "PRIVACY CONSENT", (0, -140), (300, 56),
                [CLICK, bind("Canvas/SettingsPanel/ConsentBtn", "MiniGameIndex", "LoadScene")], font=22,
                comps=[{"type": "MiniGameIndex"}]),
-        button("SettingsClose", "CLOSE", (0, -205), (220, 56), [set_active("Canvas/SettingsPanel", False), CLICK],
+        button("SettingsClose", "CLOSE", (0, -205), (220, 56),
+               [set_active("Canvas/SettingsPanel", False), set_active(ADICON, True), CLICK],
                font=24),
     ], comps=[{"type": "SettingPanel", "fields": {"MySLider": "Canvas/SettingsPanel/MySLider"}}])
 
@@ -463,11 +465,12 @@ def more_apps_panel():
 
 def watch_video_panel():
     return modal("WatchVideo", (600, 340), [
-        label("WatchTitle", "FREE COINS", (0, 110), (520, 56), 40, GOLD, bold=True),
+        label("WatchTitle", "EARN COINS", (0, 110), (520, 56), 40, GOLD, bold=True),
         node("CoinPile", [rt((-200, 20), (90, 90)), image(WHITE, "icon_coin", raycast=False)]),
-        label("WatchText", "Coins come from clean shots:\n100 for a head shot, 50 for a body shot.", (50, 20),
+        label("WatchText", "Coins come from clean shots:\n100 for a head shot, 50 for a body shot.", (70, 20),
               (420, 90), 22, LIGHT, align=3),
-        button("WatchClose", "GOT IT", (0, -110), (220, 56), [bind("MenuScripts", "MenuScriptxx", "No"), CLICK],
+        button("WatchClose", "GOT IT", (0, -110), (220, 56),
+               [bind("MenuScripts", "MenuScriptxx", "No"), set_active(ADICON, True), CLICK],
                font=24),
     ])
 
@@ -508,11 +511,12 @@ def main():
     ms = "MenuScripts"
     mp += [
         icon_button("SettingsBtn", "SETTINGS", "\u2699", None, (-370, 90),
-                    [set_active("Canvas/SettingsPanel", True), CLICK]),
+                    [set_active("Canvas/SettingsPanel", True), set_active(ADICON, False), CLICK]),
         icon_button("RateStarsBtn", "RATING", "", "icon_star", (-270, 90),
                     [bind(ms, "MenuScriptxx", "RateUs"), CLICK]),
         icon_button("AppsBtn", "APPS", "", "icon_gun", (-170, 90), [bind(ms, "MenuScriptxx", "MoreApps"), CLICK]),
-        icon_button("CoinsBtn", "COINS", "", "icon_coin", (-70, 90), [bind(ms, "MenuScriptxx", "shop"), CLICK]),
+        icon_button("CoinsBtn", "COINS", "", "icon_coin", (-70, 90),
+                    [bind(ms, "MenuScriptxx", "shop"), set_active(ADICON, False), CLICK]),
         node("Adicon", [rt((90, -90), (120, 120), (0, 1)), image(WHITE, "panel", 1, raycast=False),
                         {"type": "MoreAppsAdIcon", "fields": {"sceneIndex": 1}}], [
             node("Icon", [rt((0, 12), (96, 48)), image(WHITE, "icon_gun", raycast=False, preserveAspect=True)]),
