@@ -9,6 +9,7 @@
 #include "engine/ui/UiModule.h"
 #include "engine/navigation/NavigationModule.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/TerrainRenderer.h"
 #include "engine/physics/PhysicsModule.h"
 
 namespace ws {
@@ -20,6 +21,7 @@ void registerEngineTypes(TypeRegistry& types) {
     registerAudioComponents(types);
     registerNavigationComponents(types);
     registerRenderComponents(types);
+    registerTerrainRenderComponents(types);
     registerPhysicsComponents(types);
 }
 

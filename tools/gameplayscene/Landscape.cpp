@@ -62,6 +62,10 @@ struct World {
         ws::Vec2 uv = map.toNormalized({x, 0, z});
         return map.steepness(uv.x, uv.y);
     }
+    /// Sunk by what the slope lifts a flat piece of `radius` metres at its low edge.
+    ws::Vec3 flatAt(float x, float z, float radius) const {
+        return at(x, z, 0.02f + std::tan(slope(x, z) * ws::math::kDeg2Rad) * radius);
+    }
 };
 
 // Where the hunt happens: the player on the south side of the flat ground, looking north.
@@ -112,10 +116,11 @@ std::vector<Obj> buildLandscape() {
                                  {"playAreaRadius", g.playAreaRadius}, {"playAreaFalloff", g.playAreaFalloff},
                                  {"playAreaHeight", g.playAreaHeight}, {"playAreaRoughness", g.playAreaRoughness}}));
     terrain.comp("TerrainCollider");
+    terrain.comp("TerrainRenderer", rec({{"step", 2}, {"materials", {"env_forest_terrain"}}}));
     roots.push_back(terrain);
 
     Group cliffs{"CliffMesh", {}}, dirt{"DirtEdgeMesh", {}}, brush{"GroundBrushMesh", {}}, trees{"TreeMesh", {}}, walls{"WallMesh", {}},
-        pipes{"PipeMesh", {}}, terrainGroup{"TerrainMesh", {}}, facades{"TexFasedMesh", {}};
+        pipes{"PipeMesh", {}}, terrainGroup{"TerrainMesh", {"Terrain"}}, facades{"TexFasedMesh", {}};
 
     // ---- the pond: the deepest bowl near the guess, filled halfway to its rim
     ws::Vec2 pond = kPondCentreGuess;
@@ -170,17 +175,17 @@ std::vector<Obj> buildLandscape() {
     auto inFieldOfFire = [&](ws::Vec2 p) {
         float dx = p.x - kPlayerSpot.x, dz = p.y - kPlayerSpot.y;
         float d = std::hypot(dx, dz);
-        return d < 160 && dz > 0 && std::abs(std::atan2(dx, dz)) < 52 * ws::math::kDeg2Rad;
+        return d < 170 && dz > 0 && std::abs(std::atan2(dx, dz)) < 30 * ws::math::kDeg2Rad;
     };
 
     Obj treeRoot("Trees");
     int treeCount = 0;
-    for (int tries = 0; treeCount < 340 && tries < 40000; ++tries) {
+    for (int tries = 0; treeCount < 420 && tries < 60000; ++tries) {
         ws::Vec2 p{rng.range(-285, 285), rng.range(-285, 285)};
         if (!clearOfPlay(p, 2)) continue;
         // A scattered wood inside the hunting ground, a dense one around it.
         bool inside = dist(p, {0, 0}) < 140;
-        if (inside && rng.range(0, 1) > (inFieldOfFire(p) ? 0.05f : 0.35f)) continue;
+        if (inside && rng.range(0, 1) > (inFieldOfFire(p) ? 0.06f : 0.6f)) continue;
         if (w.slope(p.x, p.y) > 32) continue;
         const char* mesh = rng.pick(5) == 0 ? "env_broadleaf" : (rng.pick(3) == 0 ? "env_pine_tall" : "env_pine");
         float s = rng.range(0.8f, 1.35f);
@@ -225,13 +230,16 @@ std::vector<Obj> buildLandscape() {
         float r = pondRadius * rng.range(1.05f, 1.3f);
         ws::Vec2 p{pond.x + r * std::cos(a), pond.y + r * std::sin(a)};
         float s = rng.range(2.5f, 4.5f);
-        dirtRoot.child(piece(dirt, idx("Dirt", patches++), "env_dirt_patch", "env_forest_dirt_edge", w.at(p.x, p.y, 0.02f), rng.range(0, 360),
+        dirtRoot.child(piece(dirt, idx("Dirt", patches++), "env_dirt_patch", "env_forest_dirt_edge", w.flatAt(p.x, p.y, s), rng.range(0, 360),
                              {s, 1, s * rng.range(0.6f, 1.0f)}));
     }
     const ws::Vec2 cabin{-24, -78};
-    for (int k = 0; k < 10; ++k) {
-        ws::Vec2 p{cabin.x + (kPlayerSpot.x - cabin.x) * float(k) / 10 + 4, cabin.y + (kPlayerSpot.y - cabin.y) * float(k) / 10};
-        dirtRoot.child(piece(dirt, idx("Dirt", patches++), "env_dirt_patch", "env_forest_dirt_edge", w.at(p.x, p.y, 0.02f), 0, {2.2f, 1, 1.6f}));
+    // A trodden yard in front of the cabin door.
+    for (int k = 0; k < 6; ++k) {
+        ws::Vec2 p{cabin.x + 2 + rng.range(-4, 4), cabin.y + 5 + rng.range(-2, 3)};
+        float s = rng.range(1.2f, 2.0f);
+        dirtRoot.child(piece(dirt, idx("Dirt", patches++), "env_dirt_patch", "env_forest_dirt_edge", w.flatAt(p.x, p.y, s), rng.range(0, 360),
+                             {s, 1, s * 0.7f}));
     }
     roots.push_back(dirtRoot);
 
@@ -257,14 +265,15 @@ std::vector<Obj> buildLandscape() {
     Obj snow("Snowfalling");
     snow.active(false);
     int flakes = 0;
-    for (int ix = -1; ix <= 1; ++ix)
-        for (int iz = 0; iz < 3; ++iz) {
-            ws::Vec2 p{kPlayerSpot.x + float(ix) * 40, kPlayerSpot.y + 10 + float(iz) * 40};
-            snow.child(Obj(idx("SnowEmitter", flakes++)).pos({p.x, w.ground(p.x, p.y) + 24, p.y}).rot({90, 0, 0})
-                           .comp("ParticleSystem", rec({{"startLifetime", 12}, {"startSpeed", 2.2f}, {"startSize", 0.16f},
-                                                         {"startColor", ws::Color{1, 1, 1, 0.95f}}, {"endColor", ws::Color{1, 1, 1, 0.7f}},
-                                                         {"emissionRate", 45}, {"gravity", ws::Vec3{0, -1.6f, 0}}, {"shapeAngle", 80},
-                                                         {"maxParticles", 700}})));
+    // High enough that the emitters sit above the view; the flakes spread as they fall.
+    for (int ix = 0; ix < 4; ++ix)
+        for (int iz = 0; iz < 4; ++iz) {
+            ws::Vec2 p{kPlayerSpot.x - 39 + float(ix) * 26, kPlayerSpot.y - 4 + float(iz) * 22};
+            snow.child(Obj(idx("SnowEmitter", flakes++)).pos({p.x, w.ground(p.x, p.y) + 30, p.y}).rot({90, 0, 0})
+                           .comp("ParticleSystem", rec({{"startLifetime", 14}, {"startSpeed", 3.0f}, {"startSize", 0.28f},
+                                                         {"startColor", ws::Color{1, 1, 1, 0.95f}}, {"endColor", ws::Color{1, 1, 1, 0.75f}},
+                                                         {"emissionRate", 40}, {"gravity", ws::Vec3{0, -1.2f, 0}}, {"shapeAngle", 85},
+                                                         {"maxParticles", 500}})));
         }
     roots.push_back(snow);
     roots.push_back(Obj("Raining").active(false));
