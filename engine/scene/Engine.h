@@ -166,9 +166,11 @@ public:
             });
             return found;
         }
-        for (Component* c : m_live)
-            if (c->isActiveAndEnabled())
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        // Components created during this phase wait in m_incoming; they count already.
+        for (const auto* list : {&m_live, &m_incoming})
+            for (Component* c : *list)
+                if (c->isActiveAndEnabled())
+                    if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
     template <class T>
@@ -180,9 +182,10 @@ public:
             });
             return out;
         }
-        for (Component* c : m_live)
-            if (c->isActiveAndEnabled())
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (const auto* list : {&m_live, &m_incoming})
+            for (Component* c : *list)
+                if (c->isActiveAndEnabled())
+                    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         return out;
     }
     /// Active objects with the tag, in hierarchy order.

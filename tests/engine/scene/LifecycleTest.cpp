@@ -172,6 +172,22 @@ TEST_F(EngineTest, ExecutionOrderDecidesCreateOrderAtSceneLoad) {
     EXPECT_THAT(journal(), ElementsAre("First.create", "First.enable", "Late.create", "Late.enable"));
 }
 
+TEST_F(EngineTest, ComponentsCreatedThisFrameAreFoundByType) {
+    class Maker : public ws::Component {
+    public:
+        bool found = false;
+        void onFrame() override {
+            if (found) return;
+            ws::Engine::current().createObject("New")->addComponent<Recorder>();
+            found = ws::findObjectOfType<Recorder>() != nullptr;
+        }
+    };
+    types.add<Maker>("Maker");
+    auto* m = engine->createObject("M")->addComponent<Maker>();
+    engine->frame();
+    EXPECT_TRUE(m->found);
+}
+
 TEST_F(EngineTest, MessagesGoUpTheHierarchyAndUnansweredOnesAreDropped) {
     auto* parent = engine->createObject("P");
     parent->addComponent<Recorder>();
