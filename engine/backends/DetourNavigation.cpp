@@ -61,7 +61,8 @@ public:
             mix(k);
         }
         uint64_t tail = 0;
-        std::memcpy(&tail, p + words * 8, n - words * 8);
+        // An empty input may come with a null pointer, which memcpy must never see.
+        if (n > words * 8) std::memcpy(&tail, p + words * 8, n - words * 8);
         mix(tail ^ (uint64_t(n) << 56));
     }
     void u64(uint64_t v) { mix(v); }
