@@ -555,7 +555,7 @@ def main():
     # The scene's advertising facade: the rate and more-games buttons and the ad slots reach it.
     objs.insert(3, {"name": "TolvaraAds", "components": [{"type": "TolvaraAds", "fields": {"userConsent": False}}]})
     # The showroom, seen through cam2: a stand with six rifles, one shown at a time, placed to sit
-    # in the shop's picture window (left of the specification panel).
+    # in the shop's picture window (left of the panel of gun details).
     objs.append({"name": "GunsModels", "active": False, "position": [-0.54, 0.06, 2.5], "rotation": [6, -15, 0],
                  "children": [
                      {"name": "Stand", "position": [0, -0.26, 0], "components": [
