@@ -82,7 +82,7 @@ int runGame(const GameOptions& opt) {
         // The local ad provider stands in for the advertising SDK and draws its ads as overlays.
         ws::Ads::setSdk(engine.addModule(std::make_unique<ws::SimulatedAds>(ws::SimulatedAdsConfig::load(opt.contentDir + "/config/ads.json"))));
 
-        if (!opt.play.empty()) {
+        if (!opt.play.empty() && opt.headless) {
             // Headless rendering still culls, so "visible to a camera" works in scripts.
             engine.addModule(std::make_unique<ws::RenderModule>(ws::createNullRenderServer()));
             engine.setFixedFrameStep(opt.step > 0 ? opt.step : 1.0 / 60.0);

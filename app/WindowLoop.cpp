@@ -1,5 +1,8 @@
 #include "app/WindowLoop.h"
 
+#include <iostream>
+
+#include "app/PlayScript.h"
 #include "engine/backends/GlRenderer.h"
 #include "engine/backends/SdlWindow.h"
 #include "engine/core/Log.h"
@@ -37,6 +40,19 @@ int runWindowed(ws::Engine& engine, const GameOptions& opt) {
     // A screenshot run steps a fixed clock so the picture is the same every time.
     engine.setFixedFrameStep(opt.screenshot.empty() ? 0.0 : opt.step);
     const int shotFrame = opt.frames > 0 ? opt.frames : 3;
+
+    if (!opt.play.empty()) {
+        // Play the script in the window, then picture where it left the game.
+        PlayScript script(engine, std::cout);
+        int status = script.runFile(opt.play);
+        if (!opt.screenshot.empty()) {
+            render->requestScreenshot(opt.screenshot);
+            engine.frame();
+        }
+        if (auto* in = engine.module<ws::InputModule>()) in->setPump({});
+        window->removeListener(&input);
+        return status;
+    }
 
     std::string first = !opt.scene.empty() ? opt.scene : (engine.buildList().empty() ? "" : engine.buildList().front());
     if (!engine.loadSceneNow(first) && !engine.loadSceneNow("MainMenu")) ws::Log::error("no scene to start with");

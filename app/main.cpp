@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         if (a == "--headless") opt.headless = true;
-        else if (a == "--play") { opt.play = next(); opt.headless = true; }
+        else if (a == "--play") opt.play = next();
         else if (a == "--step") opt.step = std::stod(next());
         else if (a == "--data-dir") opt.dataDir = next();
         else if (a == "--fresh") opt.fresh = true;
@@ -60,5 +60,7 @@ int main(int argc, char** argv) {
         } else if (a == "--help" || a == "-h") { usage(); return 0; }
         else { std::cerr << "unknown option " << a << "\n"; usage(); return 2; }
     }
+    // A script runs headless, unless it is there to set up a screenshot in a window.
+    if (!opt.play.empty() && opt.screenshot.empty()) opt.headless = true;
     return wildscope::runGame(opt);
 }
