@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/GameWorld.h"
+
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -15,23 +17,13 @@ namespace {
 
 using wildscope::PlayerPrefManager;
 
-class WalletTest : public ::testing::Test {
+class WalletTest : public wstest::GameWorld {
 protected:
     void SetUp() override {
-        ws::Settings::setStore(&store);
-        ws::registerEngineTypes(types);
-        wildscope::registerGameTypes(types);
-        engine = std::make_unique<ws::Engine>(types);
-        engine->setFixedFrameStep(1.0 / 60);
+        GameWorld::SetUp();
         engine->newScene("T");
         PlayerPrefManager::_instance.reset();
-        ws::Log::clear();
     }
-    void TearDown() override { ws::Settings::setStore(nullptr); }
-
-    ws::MemorySettingsStore store;
-    ws::TypeRegistry types;
-    std::unique_ptr<ws::Engine> engine;
 };
 
 TEST_F(WalletTest, AddsAndSubtractsFromTheStoredBalances) {

@@ -103,9 +103,9 @@ TEST_F(GunShopTest, BuyingNeedsTheFullPrice) {
             EXPECT_EQ(cash->text, "$ " + std::to_string(c.coins));  // only a purchase refreshes it
         }
         // The message goes after 3 s of game time.
-        run(2.9);
+        seconds(2.9);
         EXPECT_TRUE(purchased->activeSelf() || lowCash->activeSelf());
-        run(0.2);
+        seconds(0.2);
         EXPECT_FALSE(purchased->activeSelf());
         EXPECT_FALSE(lowCash->activeSelf());
     }
@@ -164,7 +164,7 @@ TEST_F(GunShopTest, TwoPressesInsideTheWaitNeverLeaveTheTable) {
     engine->frame();
     EXPECT_EQ(Guns_Selection::g_no, 5);
     EXPECT_EQ(shown(models), "5");
-    EXPECT_EQ(errors(), 0);
+    EXPECT_EQ(errorLines(), 0);
 
     rebuild();
     open(2, 0);
@@ -173,7 +173,7 @@ TEST_F(GunShopTest, TwoPressesInsideTheWaitNeverLeaveTheTable) {
     engine->frame();
     EXPECT_EQ(Guns_Selection::g_no, 0);
     EXPECT_EQ(shown(models), "0");
-    EXPECT_EQ(errors(), 0);
+    EXPECT_EQ(errorLines(), 0);
 }
 
 TEST_F(GunShopTest, PickingAGunShowsItsSpecificationAndDisplayOnly) {
@@ -194,7 +194,7 @@ TEST_F(GunShopTest, PickingAGunShowsItsSpecificationAndDisplayOnly) {
     shop->Select_Gun(-1);
     EXPECT_EQ(Guns_Selection::g_no, 0);
     EXPECT_EQ(shown(specs), "0");
-    EXPECT_EQ(errors(), 2);
+    EXPECT_EQ(errorLines(), 2);
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ TEST_F(LevelSelectionTest, ClosingThePanelLocksStartAndClearsTheFirstFourMarkers
 TEST_F(LevelSelectionTest, SceneErrorsStopTheOperationWithAnErrorLine) {
     panel->setActive(true);
     engine->guard(*ls, ws::Phase::Message, [&] { ls->SelectMission(3); });
-    EXPECT_EQ(errors(), 1);
+    EXPECT_EQ(errorLines(), 1);
     EXPECT_EQ(sink.count("level_started_Select_Mission_3"), 0);
     // A level button without its marker child: the index and the event are already through.
     ws::Log::clear();
@@ -173,7 +173,7 @@ TEST_F(LevelSelectionTest, SceneErrorsStopTheOperationWithAnErrorLine) {
     engine->guard(*ls, ws::Phase::Message, [&] { ls->SelectLevel(14); });
     EXPECT_EQ(GlobalScripts::CurrLevelIndex, 14);
     EXPECT_EQ(sink.count("level_started_Select_Level_14"), 1);
-    EXPECT_EQ(errors(), 1);
+    EXPECT_EQ(errorLines(), 1);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/GameWorld.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/core/Log.h"
@@ -17,22 +19,11 @@ namespace {
 
 using wildscope::MainMenuScript;
 
-class MainMenuTest : public ::testing::Test {
+class MainMenuTest : public wstest::GameWorld {
 protected:
     void SetUp() override {
-        ws::Settings::setStore(&store);
-        ws::Analytics::setSdk(&sink);
-        ws::registerEngineTypes(types);
-        wildscope::registerGameTypes(types);
-        engine = std::make_unique<ws::Engine>(types);
-        engine->setFixedFrameStep(1.0 / 60);
-        audio = engine->addModule(std::make_unique<ws::AudioModule>(std::make_unique<ws::NullAudio>()));
+        GameWorld::SetUp();
         engine->newScene("MainMenu");
-        ws::Log::clear();
-    }
-    void TearDown() override {
-        ws::Analytics::setSdk(nullptr);
-        ws::Settings::setStore(nullptr);
     }
     MainMenuScript* menu(bool withClickSound) {
         if (withClickSound) {
@@ -51,11 +42,6 @@ protected:
         return m;
     }
 
-    ws::MemorySettingsStore store;
-    ws::LocalAnalyticsSink sink;
-    ws::TypeRegistry types;
-    std::unique_ptr<ws::Engine> engine;
-    ws::AudioModule* audio = nullptr;
     ws::SceneObject* exitPanel = nullptr;
 };
 

@@ -98,9 +98,9 @@ TEST_F(MenuScriptTest, MoreAppsIconsAppearAMomentAfterThePanel) {
     ms->MoreApps();
     EXPECT_TRUE(more->activeSelf());
     EXPECT_FALSE(adIcon->activeSelf());
-    run(1.0);
+    seconds(1.0);
     EXPECT_FALSE(icons[0]->activeSelf());
-    run(0.15);
+    seconds(0.15);
     for (auto* i : icons) EXPECT_TRUE(i->activeSelf());
     ms->OnCancel();
     EXPECT_FALSE(more->activeSelf());
@@ -122,7 +122,7 @@ TEST_F(MenuScriptTest, SmallOperations) {
     ms->EnableMenu(settings);
     EXPECT_FALSE(settings->activeSelf());
     ms->EnableMenu(nullptr);
-    EXPECT_EQ(errors(), 1);
+    EXPECT_EQ(errorLines(), 1);
 
     ms->isPrivacyPolicy = true;
     ms->PrivacyPolicy();
@@ -145,15 +145,15 @@ TEST_F(MenuScriptTest, SceneButtons) {
     EXPECT_TRUE(loading->activeSelf());
     EXPECT_EQ(ms->Gamesounds->volume, 0.0f);
     engine->frame();
-    EXPECT_EQ(scene(), "vehicleSelection");
+    EXPECT_EQ(sceneName(), "vehicleSelection");
 
     obj("Menu")->addComponent<MenuScriptxx>()->OnSpinWheel();
     engine->frame();
-    EXPECT_EQ(scene(), "MainMenu");  // build position 1
+    EXPECT_EQ(sceneName(), "MainMenu");  // build position 1
 
     obj("Home")->addComponent<wildscope::MiniGameIndex>()->LoadScene();
     engine->frame();
-    EXPECT_EQ(scene(), "Consent");
+    EXPECT_EQ(sceneName(), "Consent");
 }
 
 TEST_F(MenuPanelsTest, QuitComesFromTheExitConfirmation) {
@@ -291,7 +291,7 @@ TEST_F(StoreButtonsTest, ButtonsCallTheFacadeThatWasThereAtTheirStart) {
     ws::Log::clear();
     engine->guard(*rateUs, ws::Phase::Message, [&] { rateBtn->getComponent<ws::Button>()->click(); });
     EXPECT_EQ(ws::Log::count(ws::LogLevel::Info, "RateUs"), 0);
-    EXPECT_EQ(errors(), 1);
+    EXPECT_EQ(errorLines(), 1);
 }
 
 }  // namespace

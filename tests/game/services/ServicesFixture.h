@@ -1,6 +1,6 @@
-// A small world for the ad, consent and privacy components: memory settings, the engine and game
-// types, the local ad provider as the SDK, the stb image decoder, and a content folder of the
-// test's own (config and packaged data written by the test) under a fresh temporary folder.
+// The game world for the ad, consent and privacy components: the local ad provider as the SDK, the
+// stb image decoder, and the configuration files in the test's content folder (packaged data is
+// written by each test).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,18 +13,11 @@
 
 #include "engine/backends/StbImageDecoder.h"
 #include "engine/backends/StbImageWriter.h"
-#include "engine/core/Log.h"
-#include "engine/core/MemorySettingsStore.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/Settings.h"
-#include "engine/scene/Engine.h"
-#include "engine/scene/EngineTypes.h"
 #include "engine/services/AdsSdk.h"
 #include "engine/services/ImageDecoder.h"
 #include "engine/services/Platform.h"
 #include "engine/services/SimulatedAds.h"
 #include "engine/ui/UiModule.h"
-#include "game/GameTypes.h"
 #include "game/rewards/ExchangeCoins.h"
 #include "game/rewards/GetFreeTurn.h"
 #include "game/services/AGameUtils.h"
@@ -33,39 +26,31 @@
 #include "game/services/PrivacyTextGetter.h"
 #include "game/services/Privacy_PolicyUIText.h"
 #include "game/services/TolvaraAds.h"
+#include "support/GameWorld.h"
 
 namespace wstest {
 
 inline const std::vector<std::string> kBuildList = {"Consent", "MainMenu", "SpinWheel", "MiniGame", "vehicleSelection", "Game_Play"};
 inline constexpr const char* kPassphrase = "Test9Pass#Phrase";
 
-class ServicesFixture : public ::testing::Test {
+class ServicesFixture : public GameWorld {
 protected:
+    ServicesFixture() {
+        buildList = kBuildList;
+        files["config/cipher.json"] = std::string("{\"gameId\": \"testgame\", \"privacyPassphrase\": \"") + kPassphrase + "\"}";
+        files["config/app.json"] =
+            "{\"supportEmail\": \"help@studio.example\", \"publisherName\": \"Hollow & Co\", "
+            "\"rateUsLinkPrefix\": \"market://details?id=\", \"moreAppsLinkPrefix\": \"market://search?q=pub:\", "
+            "\"shareTitle\": \"Wildscope! \", \"gameStoreLink\": \"https://store.example/ws\"}";
+    }
+
     void SetUp() override {
-        ws::Settings::setStore(&store);
         decoder = ws::createStbImageDecoder();
         ws::Images::setDecoder(decoder.get());
-        ws::registerEngineTypes(types);
-        wildscope::registerGameTypes(types);
-
-        namespace fs = std::filesystem;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        contentDir = (fs::temp_directory_path() / ("ws_services_" + std::string(info->test_suite_name()) + "_" + info->name())).string();
-        fs::remove_all(contentDir);
-        fs::create_directories(contentDir + "/config");
-        fs::create_directories(contentDir + "/data");
-        writeFile(contentDir + "/config/cipher.json", std::string("{\"gameId\": \"testgame\", \"privacyPassphrase\": \"") + kPassphrase + "\"}");
-        writeFile(contentDir + "/config/app.json",
-                  "{\"supportEmail\": \"help@studio.example\", \"publisherName\": \"Hollow & Co\", "
-                  "\"rateUsLinkPrefix\": \"market://details?id=\", \"moreAppsLinkPrefix\": \"market://search?q=pub:\", "
-                  "\"shareTitle\": \"Wildscope! \", \"gameStoreLink\": \"https://store.example/ws\"}");
-
+        GameWorld::SetUp();
+        std::filesystem::create_directories(contentDir + "/data");
         resetStatics();
         wildscope::AGameUtils::loadSettings(contentDir);
-        engine = std::make_unique<ws::Engine>(types);
-        engine->setFixedFrameStep(1.0 / 60);
-        engine->setContentDir(contentDir);
-        engine->setBuildList(kBuildList);
         engine->addModule(std::make_unique<ws::UiModule>());
         ws::SimulatedAdsConfig cfg;
         cfg.rateUsLink = "market://details?id=rate";
@@ -76,13 +61,11 @@ protected:
     }
 
     void TearDown() override {
-        engine.reset();
+        GameWorld::TearDown();
         ws::Ads::setSdk(nullptr);
         ws::Platform::setBridge(nullptr);
         ws::Images::setDecoder(nullptr);
-        ws::Settings::setStore(nullptr);
         resetStatics();
-        std::filesystem::remove_all(contentDir);
     }
 
     static void resetStatics() {
@@ -122,12 +105,8 @@ protected:
         return false;
     }
 
-    ws::MemorySettingsStore store;
-    ws::TypeRegistry types;
     std::unique_ptr<ws::ImageDecoder> decoder;
-    std::unique_ptr<ws::Engine> engine;
     ws::SimulatedAds* ads = nullptr;
-    std::string contentDir;
 };
 
 }  // namespace wstest
