@@ -42,7 +42,7 @@ Quat toWs(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 
-// Unity-style drag (exp(-drag) of the speed left after a second) to Bullet's per-second damping.
+// Our drag means exp(-drag) of the speed is left after a second; Bullet wants a per-second damping.
 float dampingFromDrag(float drag) { return drag > 0 ? std::clamp(1.0f - std::exp(-drag), 0.0f, 1.0f) : 0.0f; }
 
 // A shape and the data Bullet reads from it in place. Members are declared so that the shape
@@ -1408,7 +1408,7 @@ private:
             ColliderEntry* b = entryOf(m->getBody1());
             if (!a || !b) continue;
             if (a->trigger || b->trigger) {
-                // As in the usual engine rule, something must move: a body or a character.
+                // Two resting colliders never trigger: one side must move (a body or a character).
                 if (!isMover(*a) && !isMover(*b)) continue;
                 bool touching = false;
                 for (int j = 0; j < points && !touching; ++j) touching = m->getContactPoint(j).getDistance() < 0;

@@ -8,8 +8,8 @@
 //   3. writes dynamic bodies' poses back to their objects,
 //   4. delivers trigger enter/exit and collision enter (3D and 2D) to the components on the
 //      objects of both colliders (and of their rigid bodies when those sit elsewhere), each inside
-//      the engine's callback guard. As in the usual engine rule, components receive these even
-//      while disabled, so a behaviour can switch itself on in response; objects must be active.
+//      the engine's callback guard. Components receive these even while disabled, so one can
+//      switch itself on in response; their objects must be active.
 //
 // A collider uses the rigid body on its object or nearest ancestor. The first collider on the
 // body's own object carries the body; the body's other colliders follow it as kinematic colliders

@@ -72,7 +72,7 @@ void UiEvent::invoke(const Value& value) const {
             continue;
         }
         Value arg = b.arg.isNull() ? value : valueFromData(b.arg);
-        if (b.component == "GameObject") {
+        if (b.component == "SceneObject") {
             bool on = false;
             if (b.method == "SetActive" && arg.toBool(on)) target->setActive(on);
             continue;

@@ -16,7 +16,7 @@ class SceneObject;
 
 struct EventBinding {
     Ref<SceneObject> target;
-    std::string component;  ///< registered type name; "GameObject" calls SetActive on the target
+    std::string component;  ///< registered type name; "SceneObject" calls SetActive on the target
     std::string method;
     Data arg;               ///< null: the event's own value (a slider's value) is passed
 };

@@ -78,7 +78,7 @@ def bind(target, comp, method, arg=None):
 
 
 def set_active(target, on):
-    return bind(target, "GameObject", "SetActive", on)
+    return bind(target, "SceneObject", "SetActive", on)
 
 
 def button(name, s, pos, size, clicks, font=None, amin=(0.5, 0.5), active=True, extra=None, children=None,
