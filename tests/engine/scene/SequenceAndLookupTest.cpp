@@ -17,8 +17,6 @@ public:
         auto& t = ws::Time::state();
         marks.push_back(what + "@" + std::to_string(t.frameCount) + (t.inPhysicsStep ? "p" : ""));
     }
-    void onLateFrame() override { lateFrames.push_back(ws::Time::frameCount()); }
-    std::vector<long long> lateFrames;
 
     ws::Sequence Inner() {
         co_await ws::nextFrame();
