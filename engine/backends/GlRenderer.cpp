@@ -455,6 +455,31 @@ GlRenderer::~GlRenderer() {
 
 // ---------------------------------------------------------------- resources
 
+namespace {
+// Interleaves position, normal, uv and colour into the vertex buffer and sets attributes 0-3; the
+// vertex array is left bound with the index buffer attached, for the caller's indices.
+void uploadVertices(GLuint vao, GLuint vbo, GLuint ibo, const MeshData& m) {
+    std::vector<float> v;
+    v.reserve(m.positions.size() * 12);
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+        const Vec3 p = m.positions[i], n = m.normals[i];
+        const Vec2 t = m.uvs[i];
+        const Color c = m.colors[i];
+        v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, c.r, c.g, c.b, c.a});
+    }
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    const GLsizei stride = 12 * sizeof(float);
+    const int sizes[4] = {3, 3, 2, 4}, offsets[4] = {0, 3, 6, 8};
+    for (int a = 0; a < 4; ++a) {
+        glEnableVertexAttribArray(GLuint(a));
+        glVertexAttribPointer(GLuint(a), sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(size_t(offsets[a]) * sizeof(float)));
+    }
+}
+}  // namespace
+
 void GlRenderer::onMeshChanged(MeshId id) {
     const MeshRecord* r = meshRecord(id);
     if (!r) return;
@@ -465,25 +490,8 @@ void GlRenderer::onMeshChanged(MeshId id) {
         glGenBuffers(1, &g.ibo);
     }
     const MeshData& m = r->data;
-    std::vector<float> v;
-    v.reserve(m.positions.size() * 12);
-    for (size_t i = 0; i < m.positions.size(); ++i) {
-        const Vec3 p = m.positions[i], n = m.normals[i];
-        const Vec2 t = m.uvs[i];
-        const Color c = m.colors[i];
-        v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, c.r, c.g, c.b, c.a});
-    }
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    uploadVertices(g.vao, g.vbo, g.ibo, m);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(uint32_t)), m.indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 12 * sizeof(float);
-    const int sizes[4] = {3, 3, 2, 4}, offsets[4] = {0, 3, 6, 8};
-    for (int a = 0; a < 4; ++a) {
-        glEnableVertexAttribArray(GLuint(a));
-        glVertexAttribPointer(GLuint(a), sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(size_t(offsets[a]) * sizeof(float)));
-    }
     // Per-copy world matrices come from the shared stream buffer; offsets are set per draw.
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
     for (int c = 0; c < 4; ++c) {
@@ -550,24 +558,7 @@ void GlRenderer::onTerrainCreated(TerrainId id) {
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ibo);
     const MeshData& m = r->mesh;
-    std::vector<float> v;
-    v.reserve(m.positions.size() * 12);
-    for (size_t i = 0; i < m.positions.size(); ++i) {
-        const Vec3 p = m.positions[i], n = m.normals[i];
-        const Vec2 t = m.uvs[i];
-        const Color c = m.colors[i];
-        v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, c.r, c.g, c.b, c.a});
-    }
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    const GLsizei stride = 12 * sizeof(float);
-    const int sizes[4] = {3, 3, 2, 4}, offsets[4] = {0, 3, 6, 8};
-    for (int a = 0; a < 4; ++a) {
-        glEnableVertexAttribArray(GLuint(a));
-        glVertexAttribPointer(GLuint(a), sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(size_t(offsets[a]) * sizeof(float)));
-    }
+    uploadVertices(g.vao, g.vbo, g.ibo, m);
     for (int c = 0; c < 4; ++c) glDisableVertexAttribArray(GLuint(4 + c));
     glBindVertexArray(0);
 }
