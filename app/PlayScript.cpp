@@ -216,8 +216,6 @@ int PlayScript::run(const std::string& text, const std::string& name) {
     return 0;
 }
 
-void PlayScript::fail(int status, const std::string& message) { throw ScriptError{status, message}; }
-
 void PlayScript::execute(const std::vector<std::string>& raw) {
     std::vector<std::string> w;
     for (const auto& r : raw) w.push_back(plain(r));
@@ -400,8 +398,8 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
         if (cmd == "print") {
             m_out << shown << " = " << a.print() << "\n";
         } else if (!a.matches(w.back())) {
-            fail(1, "expect " + shown + ": got " + a.print() + ", expected " +
-                        (isQuoted(raw.back()) ? ws::quoteText(w.back()) : w.back()));
+            throw ScriptError{1, "expect " + shown + ": got " + a.print() + ", expected " +
+                                     (isQuoted(raw.back()) ? ws::quoteText(w.back()) : w.back())};
         }
         return;
     }

@@ -38,7 +38,6 @@ public:
 
 private:
     void execute(const std::vector<std::string>& words);
-    void fail(int status, const std::string& message);
 
     ws::Engine& m_engine;
     std::ostream& m_out;

@@ -41,41 +41,39 @@ int runWindowed(ws::Engine& engine, const GameOptions& opt) {
     engine.setFixedFrameStep(opt.screenshot.empty() ? 0.0 : opt.step);
     const int shotFrame = opt.frames > 0 ? opt.frames : 3;
 
+    int status = 0;
     if (!opt.play.empty()) {
         // Play the script in the window, then picture where it left the game.
         PlayScript script(engine, std::cout);
-        int status = script.runFile(opt.play);
+        status = script.runFile(opt.play);
         if (!opt.screenshot.empty()) {
             render->requestScreenshot(opt.screenshot);
             engine.frame();
         }
-        if (auto* in = engine.module<ws::InputModule>()) in->setPump({});
-        window->removeListener(&input);
-        return status;
-    }
-
-    std::string first = !opt.scene.empty() ? opt.scene : (engine.buildList().empty() ? "" : engine.buildList().front());
-    if (!engine.loadSceneNow(first) && !engine.loadSceneNow("MainMenu")) ws::Log::error("no scene to start with");
-    int frames = 0;
-    int pacedTo = 0;
-    bool relative = false;
-    while (!engine.quitRequested() && !window->quitRequested()) {
-        if (bool lock = ws::Input::state().cursorLocked() && !opt.touch; lock != relative) {
-            window->setRelativeMouse(lock);
-            relative = lock;
+    } else {
+        std::string first = !opt.scene.empty() ? opt.scene : (engine.buildList().empty() ? "" : engine.buildList().front());
+        if (!engine.loadSceneNow(first) && !engine.loadSceneNow("MainMenu")) ws::Log::error("no scene to start with");
+        int frames = 0;
+        int pacedTo = 0;
+        bool relative = false;
+        while (!engine.quitRequested() && !window->quitRequested()) {
+            if (bool lock = ws::Input::state().cursorLocked() && !opt.touch; lock != relative) {
+                window->setRelativeMouse(lock);
+                relative = lock;
+            }
+            if (int fps = ws::Time::targetFrameRate(); fps != pacedTo) {
+                window->setTargetFrameRate(fps);
+                pacedTo = fps;
+            }
+            if (!opt.screenshot.empty() && frames + 1 == shotFrame) render->requestScreenshot(opt.screenshot);
+            engine.frame();
+            if (!opt.screenshot.empty() && ++frames >= shotFrame) break;
         }
-        if (int fps = ws::Time::targetFrameRate(); fps != pacedTo) {
-            window->setTargetFrameRate(fps);
-            pacedTo = fps;
-        }
-        if (!opt.screenshot.empty() && frames + 1 == shotFrame) render->requestScreenshot(opt.screenshot);
-        engine.frame();
-        if (!opt.screenshot.empty() && ++frames >= shotFrame) break;
     }
 
     if (auto* in = engine.module<ws::InputModule>()) in->setPump({});
     window->removeListener(&input);
-    return 0;
+    return status;
 }
 
 }  // namespace wildscope

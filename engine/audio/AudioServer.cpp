@@ -24,34 +24,30 @@ AudioClipId AudioServer::loadClipFile(const std::string& path) {
     return createClip(pcm, path);
 }
 
+namespace {
+// Changes one setting of a source, keeping the others.
+template <class F>
+void editSettings(AudioServer& server, AudioSourceId source, F&& change) {
+    AudioSourceSettings s = server.settings(source);
+    change(s);
+    server.setSettings(source, s);
+}
+}  // namespace
+
 void AudioServer::setVolume(AudioSourceId source, float volume) {
-    AudioSourceSettings s = settings(source);
-    s.volume = volume;
-    setSettings(source, s);
+    editSettings(*this, source, [&](AudioSourceSettings& s) { s.volume = volume; });
 }
-
 void AudioServer::setPitch(AudioSourceId source, float pitch) {
-    AudioSourceSettings s = settings(source);
-    s.pitch = pitch;
-    setSettings(source, s);
+    editSettings(*this, source, [&](AudioSourceSettings& s) { s.pitch = pitch; });
 }
-
 void AudioServer::setLoop(AudioSourceId source, bool loop) {
-    AudioSourceSettings s = settings(source);
-    s.loop = loop;
-    setSettings(source, s);
+    editSettings(*this, source, [&](AudioSourceSettings& s) { s.loop = loop; });
 }
-
 void AudioServer::setPosition(AudioSourceId source, Vec3 position) {
-    AudioSourceSettings s = settings(source);
-    s.position = position;
-    setSettings(source, s);
+    editSettings(*this, source, [&](AudioSourceSettings& s) { s.position = position; });
 }
-
 void AudioServer::setSpatialBlend(AudioSourceId source, float blend) {
-    AudioSourceSettings s = settings(source);
-    s.spatialBlend = blend;
-    setSettings(source, s);
+    editSettings(*this, source, [&](AudioSourceSettings& s) { s.spatialBlend = blend; });
 }
 
 }  // namespace ws

@@ -70,11 +70,10 @@ DataParseResult parseJson(std::string_view text) {
         }
         r.line = line;
         r.column = col;
+        // The library's message ends with the reason after its last ": ".
         std::string what = e.what();
-        auto pos = what.find(": ");
         auto detail = what.rfind(": ");
         r.error = detail != std::string::npos && detail + 2 < what.size() ? what.substr(detail + 2) : what;
-        (void)pos;
     }
     return r;
 }

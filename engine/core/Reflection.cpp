@@ -28,13 +28,6 @@ bool readNumber(const Data& d, double& out, ReadContext& ctx) {
     return false;
 }
 
-int saturateToInt(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (v <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return int(v);
-}
-
 bool readFloats(const Data& d, float* out, int n, ReadContext& ctx) {
     static const char* names[] = {"x", "y", "z", "w"};
     if (d.isArray()) {

@@ -23,6 +23,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Data.h"
 #include "engine/core/Value.h"
+#include "engine/math/MathUtil.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
 #include "engine/scene/Component.h"
@@ -67,7 +68,6 @@ namespace detail {
 bool readNumber(const Data& d, double& out, ReadContext& ctx);
 bool readFloats(const Data& d, float* out, int n, ReadContext& ctx);
 Data writeFloats(const float* v, int n);
-int saturateToInt(double v);
 bool parseColor(const Data& d, Color& out, ReadContext& ctx);
 SceneObject* resolveObjectRef(const Data& d, ReadContext& ctx);
 Data objectPath(const Object* o);
@@ -89,7 +89,7 @@ struct Codec<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M, boo
     static void read(M& m, const Data& d, ReadContext& ctx) {
         double v;
         if (d.isBool()) m = M(d.boolean);
-        else if (detail::readNumber(d, v, ctx)) m = M(detail::saturateToInt(v));
+        else if (detail::readNumber(d, v, ctx)) m = M(math::saturateToInt(v));
     }
     static Data write(const M& m) { return Data::makeNumber(double(m)); }
     static void copy(const M& s, M& d, const CloneMap&) { d = s; }
@@ -99,7 +99,7 @@ template <class M>
 struct Codec<M, std::enable_if_t<std::is_enum_v<M>>> {
     static void read(M& m, const Data& d, ReadContext& ctx) {
         double v;
-        if (detail::readNumber(d, v, ctx)) m = M(detail::saturateToInt(v));
+        if (detail::readNumber(d, v, ctx)) m = M(math::saturateToInt(v));
     }
     static Data write(const M& m) { return Data::makeNumber(double(int(m))); }
     static void copy(const M& s, M& d, const CloneMap&) { d = s; }

@@ -1,7 +1,6 @@
 #include "engine/core/Value.h"
 
-#include <cmath>
-#include <limits>
+#include "engine/math/MathUtil.h"
 
 namespace ws {
 
@@ -13,12 +12,7 @@ bool Value::toBool(bool& out) const {
 bool Value::toInt(int& out) const {
     if (auto p = std::get_if<int>(&v)) { out = *p; return true; }
     if (auto p = std::get_if<float>(&v)) {
-        // Out-of-range floats saturate instead of being undefined.
-        float f = std::trunc(*p);
-        if (std::isnan(f)) out = 0;
-        else if (f >= 2147483647.0f) out = std::numeric_limits<int>::max();
-        else if (f <= -2147483648.0f) out = std::numeric_limits<int>::min();
-        else out = int(f);
+        out = math::saturateToInt(*p);
         return true;
     }
     if (auto p = std::get_if<bool>(&v)) { out = *p ? 1 : 0; return true; }

@@ -100,16 +100,15 @@ void InputState::beginFrame(float dt) {
     // Buttons: edges from the held state of their keys and overrides.
     m_buttonDown.clear();
     m_buttonUp.clear();
-    std::vector<std::string> names;
-    for (const auto& b : kButtons) names.emplace_back(b.name);
-    for (const auto& [n, _] : m_buttonOverride) names.push_back(n);
-    for (const auto& n : names) {
+    auto edge = [this](const std::string& n) {
         bool now = buttonHeld(n, m_keys, m_mouse);
-        bool was = m_buttonNow[n];
+        bool& was = m_buttonNow[n];
         if (now && !was) m_buttonDown.insert(n);
         if (!now && was) m_buttonUp.insert(n);
-        m_buttonNow[n] = now;
-    }
+        was = now;
+    };
+    for (const auto& b : kButtons) edge(b.name);
+    for (const auto& [n, _] : m_buttonOverride) edge(n);
     // Keys pressed and released inside one frame still count as a press of their button.
     for (const auto& b : kButtons)
         for (const char* k : b.keys)

@@ -55,5 +55,13 @@ inline float pingPong(float t, float length) {
     return length - std::abs(t - length);
 }
 inline int sign(float v) { return v >= 0 ? 1 : -1; }
+/// Truncates toward zero into an int, saturating at its limits (NaN gives 0), where a plain cast
+/// would be undefined.
+inline int saturateToInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return int(v);
+}
 
 }  // namespace ws::math

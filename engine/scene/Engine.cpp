@@ -1,8 +1,7 @@
 #include "engine/scene/Engine.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/scene/SceneLoader.h"
@@ -11,6 +10,13 @@ namespace ws {
 
 namespace {
 Engine* g_current = nullptr;
+
+/// Calls `f` on `o` and every descendant, parents first.
+template <class F>
+void forSubtree(SceneObject& o, F&& f) {
+    f(o);
+    for (const auto& ch : o.children()) forSubtree(*ch, f);
+}
 
 }  // namespace
 
@@ -88,20 +94,15 @@ bool Engine::hasCurrent() { return g_current != nullptr; }
 void Engine::setContentDir(std::string dir) {
     m_contentDir = std::move(dir);
     m_assets.setContentDir(m_contentDir);
-    std::ifstream in(m_contentDir + "/build.json");
-    if (!in) {
-        Log::warning("no build list at " + m_contentDir + "/build.json");
+    const std::string path = m_contentDir + "/build.json";
+    if (!std::filesystem::is_regular_file(path)) {
+        Log::warning("no build list at " + path);
         return;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto r = parseJson(ss.str());
-    if (!r.ok) {
-        Log::error(m_contentDir + "/build.json:" + std::to_string(r.line) + ":" + std::to_string(r.column) + ": " + r.error);
-        return;
-    }
+    Data doc;
+    if (!SceneLoader::readDocument(path, doc)) return;
     std::vector<std::string> list;
-    if (const Data* scenes = r.data.find("scenes"); scenes && scenes->isArray())
+    if (const Data* scenes = doc.find("scenes"); scenes && scenes->isArray())
         for (const auto& s : scenes->items)
             if (s.isString()) list.push_back(s.text);
     m_buildList = std::move(list);
@@ -124,28 +125,25 @@ void Engine::frame() {
     runPendingStarts();                              // 4
     physicsPhase();                                  // 5
     runPendingStarts();                              // 6
-    mergeIncoming();
-    for (size_t i = 0; i < m_live.size(); ++i) {
-        Component* c = m_live[i];
-        if (c->m_started && c->isActiveAndEnabled()) guard(*c, Phase::Frame, [c] { c->onFrame(); });
-    }
+    callEach(Phase::Frame, &Component::onFrame);
     runInvokes();                                    // 7
     runSequences(WaitKind::NextFrame);
     for (auto& m : m_modules) m->animate(m_time.deltaTime, m_time.unscaledDeltaTime);  // 8
-    mergeIncoming();
-    for (size_t i = 0; i < m_live.size(); ++i) {     // 9
-        Component* c = m_live[i];
-        if (c->m_started && c->isActiveAndEnabled()) guard(*c, Phase::LateFrame, [c] { c->onLateFrame(); });
-    }
+    callEach(Phase::LateFrame, &Component::onLateFrame);  // 9
     for (auto& m : m_modules) m->visibility();       // 10
-    mergeIncoming();
-    for (size_t i = 0; i < m_live.size(); ++i) {     // 11
-        Component* c = m_live[i];
-        if (c->m_started && c->isActiveAndEnabled()) guard(*c, Phase::DrawGui, [c] { c->onDrawGui(); });
-    }
+    callEach(Phase::DrawGui, &Component::onDrawGui);  // 11
     for (auto& m : m_modules) m->drawGui();
     endOfFrame();                                    // 12
     for (auto& m : m_modules) m->endFrame();
+}
+
+void Engine::callEach(Phase phase, void (Component::*callback)()) {
+    // By index: components created meanwhile wait in m_incoming, so the list does not move.
+    mergeIncoming();
+    for (size_t i = 0; i < m_live.size(); ++i) {
+        Component* c = m_live[i];
+        if (c->m_started && c->isActiveAndEnabled()) guard(*c, phase, [c, callback] { (c->*callback)(); });
+    }
 }
 
 void Engine::advanceClock() {
@@ -181,14 +179,10 @@ void Engine::physicsPhase() {
         m_physicsAccumulator -= step;
         ++steps;
         runPendingStarts();
-        mergeIncoming();
         m_time.inPhysicsStep = true;
         m_time.deltaTime = float(step);
         m_time.time = m_time.physicsTime;
-        for (size_t i = 0; i < m_live.size(); ++i) {
-            Component* c = m_live[i];
-            if (c->m_started && c->isActiveAndEnabled()) guard(*c, Phase::PhysicsStep, [c] { c->onPhysicsStep(); });
-        }
+        callEach(Phase::PhysicsStep, &Component::onPhysicsStep);
         for (auto& m : m_modules) m->physicsStep(float(step));
         m_time.physicsTime += step;
         m_time.inPhysicsStep = false;
@@ -340,11 +334,7 @@ void Engine::dontDestroyOnLoad(SceneObject& o) {
     if (!owned) return;
     r.m_persistent = true;
     r.m_scene = m_persistentScene.get();
-    std::function<void(SceneObject&)> setScene = [&](SceneObject& x) {
-        x.m_scene = m_persistentScene.get();
-        for (auto& ch : x.m_children) setScene(*ch);
-    };
-    setScene(r);
+    forSubtree(r, [&](SceneObject& x) { x.m_scene = m_persistentScene.get(); });
     m_persistent.push_back(std::move(owned));
 }
 
@@ -359,12 +349,10 @@ void Engine::destroy(SceneObject* o, float delay) {
     }
     if (o->m_destroyQueued) return;
     // The whole subtree is on its way out: nothing in it starts any more.
-    std::function<void(SceneObject&)> mark = [&](SceneObject& x) {
+    forSubtree(*o, [](SceneObject& x) {
         x.m_destroyQueued = true;
         for (auto& c : x.m_components) c->m_destroyQueued = true;
-        for (auto& ch : x.m_children) mark(*ch);
-    };
-    mark(*o);
+    });
     m_destroyObjects.emplace_back(o);
 }
 
@@ -390,16 +378,19 @@ void Engine::callOnDestroy(SceneObject& o) {
         if (c->m_created) guard(*c, Phase::Destroy, [c] { c->onDestroy(); });
 }
 
-void Engine::destroyNow(SceneObject& o) {
-    if (!o.alive()) return;
-    callOnDestroy(o);
-    std::function<void(SceneObject&)> kill = [&](SceneObject& x) {
+void Engine::markSubtreeDead(SceneObject& o) {
+    // Handles test false from here on; memory goes once nothing iterates over it.
+    forSubtree(o, [](SceneObject& x) {
         x.markDead();
         x.m_activeInHierarchy = false;
         for (auto& c : x.m_components) c->markDead();
-        for (auto& ch : x.m_children) kill(*ch);
-    };
-    kill(o);
+    });
+}
+
+void Engine::destroyNow(SceneObject& o) {
+    if (!o.alive()) return;
+    callOnDestroy(o);
+    markSubtreeDead(o);
     purgeDead();
     std::unique_ptr<SceneObject> owned;
     if (o.m_parent) {
@@ -451,7 +442,7 @@ void Engine::endOfFrame() {
 }
 
 void Engine::reportCallbackError(const Component& c, std::string_view callback, std::string_view what, bool missingRef) {
-    std::string where = c.alive() || c.m_object ? c.object().path() : std::string("?");
+    std::string where = c.m_object ? c.object().path() : std::string("?");
     Log::error(std::string(missingRef ? "MissingReferenceError" : "Exception") + " in " + c.type().name() + "." +
                std::string(callback) + " on '" + where + "': " + std::string(what));
 }
@@ -682,13 +673,7 @@ void Engine::unloadActiveScene() {
     std::vector<SceneObject*> roots;
     for (auto& r : m_scene->roots()) roots.push_back(r.get());
     for (SceneObject* r : roots) callOnDestroy(*r);
-    std::function<void(SceneObject&)> kill = [&](SceneObject& x) {
-        x.markDead();
-        x.m_activeInHierarchy = false;
-        for (auto& c : x.m_components) c->markDead();
-        for (auto& ch : x.m_children) kill(*ch);
-    };
-    for (SceneObject* r : roots) kill(*r);
+    for (SceneObject* r : roots) markSubtreeDead(*r);
     purgeDead();
     m_startQueue.erase(std::remove_if(m_startQueue.begin(), m_startQueue.end(), [](auto& r) { return !r; }), m_startQueue.end());
     std::erase_if(m_sequences, [](const auto& r) { return !r->owner; });

@@ -231,6 +231,8 @@ private:
     struct Running;
     struct Pending;
 
+    void callEach(Phase phase, void (Component::*callback)());
+    void markSubtreeDead(SceneObject& o);
     void advanceClock();
     void switchScenes();
     void runPendingStarts();
