@@ -60,6 +60,7 @@ void SceneObject::setParent(SceneObject* parent, bool worldPositionStays) {
         m_scene->addRoot(std::move(self));
     }
     refreshActive();
+    m_transform.hierarchyChanged();
     if (worldPositionStays) {
         m_transform.setPosition(pos);
         m_transform.setRotation(rot);

@@ -1,5 +1,7 @@
 #include "engine/scene/Transform.h"
 
+#include <algorithm>
+
 #include "engine/scene/SceneObject.h"
 
 namespace ws {
@@ -9,41 +11,49 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-Vec3 Transform::position() const {
-    Transform* p = parent();
-    return p ? p->transformPoint(m_localPosition) : m_localPosition;
+void Transform::recompute() const {
+    Mat4 local = Mat4::trs(m_localPosition, m_localRotation, m_localScale);
+    if (const Transform* p = parent()) {
+        const World& pw = p->world();
+        m_world.matrix = pw.matrix * local;
+        m_world.position = pw.matrix.transformPoint(m_localPosition);
+        m_world.rotation = (pw.rotation * m_localRotation).normalized();
+        m_world.scale = scale(pw.scale, m_localScale);
+    } else {
+        m_world.matrix = local;
+        m_world.position = m_localPosition;
+        m_world.rotation = m_localRotation;
+        m_world.scale = m_localScale;
+    }
+    m_dirty = false;
 }
 
-Quat Transform::rotation() const {
-    Transform* p = parent();
-    return p ? (p->rotation() * m_localRotation).normalized() : m_localRotation;
+void Transform::changed() { markDirty(); }
+
+void Transform::markDirty() {
+    if (m_dirty) return;  // its subtree is dirty already
+    m_dirty = true;
+    ++m_version;
+    for (TransformObserver* o : m_observers) o->transformChanged(*this);
+    for (const auto& ch : m_owner->children()) ch->transform().markDirty();
 }
 
-Vec3 Transform::lossyScale() const {
-    Transform* p = parent();
-    return p ? scale(p->lossyScale(), m_localScale) : m_localScale;
+void Transform::addObserver(TransformObserver* o) {
+    if (std::find(m_observers.begin(), m_observers.end(), o) == m_observers.end()) m_observers.push_back(o);
 }
+
+void Transform::removeObserver(TransformObserver* o) { std::erase(m_observers, o); }
 
 void Transform::setPosition(Vec3 world) {
     Transform* p = parent();
     m_localPosition = p ? p->inverseTransformPoint(world) : world;
+    changed();
 }
 
 void Transform::setRotation(Quat world) {
     Transform* p = parent();
     m_localRotation = p ? (p->rotation().conjugate() * world).normalized() : world.normalized();
-}
-
-Mat4 Transform::localToWorld() const {
-    Mat4 local = Mat4::trs(m_localPosition, m_localRotation, m_localScale);
-    Transform* p = parent();
-    return p ? p->localToWorld() * local : local;
-}
-
-Vec3 Transform::transformPoint(Vec3 local) const {
-    Vec3 v = m_localPosition + m_localRotation * scale(local, m_localScale);
-    Transform* p = parent();
-    return p ? p->transformPoint(v) : v;
+    changed();
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
@@ -60,8 +70,12 @@ void Transform::translate(Vec3 delta, bool worldSpace) {
 
 void Transform::rotate(Vec3 euler, bool worldSpace) {
     Quat q = Quat::euler(euler);
-    if (worldSpace) setRotation(q * rotation());
-    else m_localRotation = (m_localRotation * q).normalized();
+    if (worldSpace) {
+        setRotation(q * rotation());
+    } else {
+        m_localRotation = (m_localRotation * q).normalized();
+        changed();
+    }
 }
 
 void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {

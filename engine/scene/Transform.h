@@ -1,6 +1,13 @@
-// Position, rotation and scale of a scene object relative to its parent, with the world values
-// derived on demand. Left-handed, y up, z forward, degrees, Euler order z-x-y.
+// Position, rotation and scale of a scene object relative to its parent. The world pose is cached:
+// a change marks the transform and its whole subtree dirty (a dirty transform's descendants are
+// always dirty too), and the next read recomputes it from the nearest clean ancestor. Each
+// clean-to-dirty step bumps `version()` and tells the transform's observers, so the servers that
+// mirror an object hear that it moved and nobody asks the ones that did not.
+// Left-handed, y up, z forward, degrees, Euler order z-x-y.
 #pragma once
+
+#include <cstdint>
+#include <vector>
 
 #include "engine/math/Mat4.h"
 #include "engine/math/Quat.h"
@@ -9,10 +16,23 @@
 namespace ws {
 
 class SceneObject;
+class Transform;
+
+/// Hears that a transform's world pose (or an ancestor's) changed since it was last read. Called
+/// once per clean-to-dirty step, during the change; read the pose later, not from inside.
+class TransformObserver {
+public:
+    virtual void transformChanged(Transform& t) = 0;
+
+protected:
+    ~TransformObserver() = default;
+};
 
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : m_owner(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     SceneObject& object() const { return *m_owner; }
     /// Parent's transform, or nullptr at a root.
@@ -21,16 +41,16 @@ public:
     Vec3 localPosition() const { return m_localPosition; }
     Quat localRotation() const { return m_localRotation; }
     Vec3 localScale() const { return m_localScale; }
-    void setLocalPosition(Vec3 p) { m_localPosition = p; }
-    void setLocalRotation(Quat q) { m_localRotation = q.normalized(); }
-    void setLocalScale(Vec3 s) { m_localScale = s; }
+    void setLocalPosition(Vec3 p) { m_localPosition = p; changed(); }
+    void setLocalRotation(Quat q) { m_localRotation = q.normalized(); changed(); }
+    void setLocalScale(Vec3 s) { m_localScale = s; changed(); }
     Vec3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
-    void setLocalEulerAngles(Vec3 e) { m_localRotation = Quat::euler(e); }
+    void setLocalEulerAngles(Vec3 e) { m_localRotation = Quat::euler(e); changed(); }
 
-    Vec3 position() const;
-    Quat rotation() const;
+    Vec3 position() const { return world().position; }
+    Quat rotation() const { return world().rotation; }
     /// World scale, ignoring any skew from rotated parents.
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return world().scale; }
     void setPosition(Vec3 world);
     void setRotation(Quat world);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -43,8 +63,8 @@ public:
     /// Turns the object so that its forward is `dir` (world).
     void setForward(Vec3 dir) { setRotation(Quat::lookRotation(dir)); }
 
-    Mat4 localToWorld() const;
-    Vec3 transformPoint(Vec3 local) const;
+    const Mat4& localToWorld() const { return world().matrix; }
+    Vec3 transformPoint(Vec3 local) const { return world().matrix.transformPoint(local); }
     Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
     Vec3 inverseTransformPoint(Vec3 world) const;
     Vec3 inverseTransformDirection(Vec3 world) const { return rotation().conjugate() * world; }
@@ -57,11 +77,42 @@ public:
     /// Points forward at `target`, keeping `up` as close as possible.
     void lookAt(Vec3 target, Vec3 up = Vec3::up());
 
+    /// Grows each time the world pose may have changed since it was last read (its own local
+    /// values, an ancestor's, or a new parent). Equal versions mean the same pose.
+    std::uint32_t version() const { return m_version; }
+    /// True until the world pose is next read after a change.
+    bool dirty() const { return m_dirty; }
+
+    /// Observers hear of changes until removed; the observer must outlive its registration.
+    void addObserver(TransformObserver* o);
+    void removeObserver(TransformObserver* o);
+
+    /// The subtree's world pose changed from outside its local values (a new parent).
+    void hierarchyChanged() { changed(); }
+
 private:
+    struct World {
+        Mat4 matrix;
+        Vec3 position{};
+        Quat rotation{};
+        Vec3 scale{1, 1, 1};
+    };
+    const World& world() const {
+        if (m_dirty) recompute();
+        return m_world;
+    }
+    void recompute() const;
+    void changed();
+    void markDirty();
+
     SceneObject* m_owner;
     Vec3 m_localPosition{};
     Quat m_localRotation{};
     Vec3 m_localScale{1, 1, 1};
+    mutable World m_world;
+    mutable bool m_dirty = true;
+    std::uint32_t m_version = 1;
+    std::vector<TransformObserver*> m_observers;
 };
 
 }  // namespace ws
