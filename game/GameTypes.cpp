@@ -1,6 +1,34 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/Reflection.h"
+#include "game/actioncam/AP_BulletFollowPreset.h"
+#include "game/actioncam/AP_BulletFollowPreset1.h"
+#include "game/actioncam/AP_FastHit.h"
+#include "game/actioncam/AP_HitSlowPreset.h"
+#include "game/actioncam/AP_SlowHitPreset.h"
+#include "game/actioncam/AP_Slowmotion.h"
+#include "game/actioncam/AS_ActionCamera.h"
+#include "game/actioncam/AS_ActionPreset.h"
+#include "game/actioncam/AS_Bullet.h"
+#include "game/actioncam/AS_BulletHiter.h"
+#include "game/actioncam/AS_RagdollReplace.h"
+#include "game/actioncam/AS_SoundOnHit.h"
+#include "game/actioncam/AS_rotation.h"
+#include "game/actioncam/AnimationClone.h"
+#include "game/actioncam/BulletFollower.h"
+#include "game/actioncam/CameraClone.h"
+#include "game/actioncam/Hit_Body.h"
+#include "game/actioncam/Hit_Head.h"
+#include "game/actioncam/Hit_Normal.h"
+#include "game/actioncam/HowTo.h"
+#include "game/actioncam/bulletDetector.h"
+#include "game/actioncam/bulletRayHit1.h"
+#include "game/actioncam/bulletRayHit2.h"
+#include "game/actioncam/bulletRotate.h"
+#include "game/actioncam/camRAy.h"
+#include "game/actioncam/camoff.h"
+#include "game/actioncam/fireOn.h"
+#include "game/actioncam/follow.h"
 #include "game/animals/DamageManager.h"
 #include "game/core/PlayerPrefManager.h"
 #include "game/levelplay/DestroyObject.h"
@@ -79,6 +107,34 @@ void registerGameTypes(ws::TypeRegistry& types) {
     types.add<NativeShareScrript>("NativeShareScrript");
     types.add<RewardedVideo>("RewardedVideo");
     types.add<DamageManager>("DamageManager");
+    types.add<AS_BulletHiter>("AS_BulletHiter");
+    types.add<Hit_Body, AS_BulletHiter>("Hit_Body");
+    types.add<Hit_Head, Hit_Body>("Hit_Head");
+    types.add<Hit_Normal, AS_BulletHiter>("Hit_Normal");
+    types.add<AS_SoundOnHit>("AS_SoundOnHit");
+    types.add<AS_RagdollReplace>("AS_RagdollReplace");
+    types.add<AnimationClone>("AnimationClone");
+    types.add<CameraClone>("CameraClone");
+    types.add<AS_rotation>("AS_rotation");
+    types.add<HowTo>("HowTo");
+    types.add<AS_Bullet>("AS_Bullet");
+    types.add<AS_ActionCamera>("AS_ActionCamera");
+    types.add<AS_ActionPreset>("AS_ActionPreset");
+    types.add<AP_BulletFollowPreset, AS_ActionPreset>("AP_BulletFollowPreset");
+    types.add<AP_BulletFollowPreset1, AS_ActionPreset>("AP_BulletFollowPreset1");
+    types.add<AP_FastHit, AS_ActionPreset>("AP_FastHit");
+    types.add<AP_HitSlowPreset, AS_ActionPreset>("AP_HitSlowPreset");
+    types.add<AP_SlowHitPreset, AS_ActionPreset>("AP_SlowHitPreset");
+    types.add<AP_Slowmotion, AS_ActionPreset>("AP_Slowmotion");
+    types.add<BulletFollower, AS_ActionPreset>("BulletFollower");
+    types.add<follow, AS_ActionPreset>("follow");
+    types.add<camRAy, AS_ActionPreset>("camRAy");
+    types.add<bulletDetector>("bulletDetector");
+    types.add<bulletRayHit1>("bulletRayHit1");
+    types.add<bulletRayHit2>("bulletRayHit2");
+    types.add<bulletRotate>("bulletRotate");
+    types.add<fireOn>("fireOn");
+    types.add<camoff>("camoff");
 }
 
 }  // namespace wildscope

@@ -1,0 +1,22 @@
+// Slows the launch a little, follows the bullet from the side once the target is close and frames the hit.
+// Depends on AS_ActionPreset, AS_ActionCamera.
+#pragma once
+
+#include "game/actioncam/AS_ActionPreset.h"
+
+namespace wildscope {
+
+class AP_SlowHitPreset : public AS_ActionPreset {
+public:
+    /// Side and back offset of the camera from the bullet, units.
+    float ZoomMulti = 1;
+
+    void Shoot(ws::SceneObject& bullet) override;
+    void FirstDetected(AS_Bullet& bullet, AS_BulletHiter& target, ws::Vec3 point) override;
+    void TargetDetected(AS_Bullet& bullet, AS_BulletHiter& target, ws::Vec3 point) override;
+    void TargetHited(AS_Bullet& bullet, AS_BulletHiter& target, ws::Vec3 point) override;
+
+    static void reflect(ws::TypeBuilder<AP_SlowHitPreset>& t);
+};
+
+}  // namespace wildscope
