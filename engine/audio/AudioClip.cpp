@@ -4,9 +4,23 @@
 
 namespace ws {
 
+AudioClip::~AudioClip() { release(); }
+
+void AudioClip::release() {
+    auto life = m_serverLife.lock();
+    if (life && life->alive && m_server && m_id) m_server->destroyClip(m_id);
+    m_server = nullptr;
+    m_serverLife.reset();
+    m_id = {};
+}
+
 AudioClipId AudioClip::idOn(AudioServer& server) {
-    if (m_server != &server || !server.clipExists(m_id)) {
+    auto life = m_serverLife.lock();
+    bool sameServer = m_server == &server && life && life->alive;
+    if (!sameServer || !server.clipExists(m_id)) {
+        if (!sameServer) release();
         m_server = &server;
+        m_serverLife = server.life();
         m_id = server.createClip(pcm, name());
     }
     return m_id;

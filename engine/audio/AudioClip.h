@@ -1,5 +1,6 @@
 // A sound asset: the PCM of a WAV file under content/sounds, named without folder or extension
-// ("shot" is content/sounds/shot.wav). It is uploaded to the audio server the first time it plays.
+// ("shot" is content/sounds/shot.wav). It is uploaded to the audio server the first time it plays,
+// and freed there when the asset goes (if the server is still there).
 // Depends on Wav, AudioServer and the asset database. Limits: whole clips in memory, no streaming;
 // one server per clip (the one of the engine that loaded it).
 #pragma once
@@ -15,6 +16,9 @@ namespace ws {
 
 class AudioClip : public Asset {
 public:
+    AudioClip() = default;
+    ~AudioClip() override;
+
     WavData pcm;
 
     /// Seconds at pitch 1.
@@ -33,7 +37,11 @@ public:
     static std::unique_ptr<AudioClip> load(const std::string& name, const std::string& contentDir);
 
 private:
+    /// Frees the upload, if its server is still there.
+    void release();
+
     AudioServer* m_server = nullptr;
+    std::weak_ptr<Life> m_serverLife;
     AudioClipId m_id;
 };
 

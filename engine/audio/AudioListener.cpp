@@ -19,6 +19,28 @@ GlobalAudio& global() {
 
 }  // namespace
 
+void AudioListener::onEnable() {
+    if (m_module || !(m_module = AudioModule::current())) return;
+    m_module->add(*this);
+    m_module->listenerMoved();
+    transform().addObserver(this);
+}
+
+void AudioListener::onDisable() {
+    if (!m_module) return;
+    m_module->remove(*this);
+    detach();
+}
+
+void AudioListener::detach() {
+    m_module = nullptr;
+    transform().removeObserver(this);
+}
+
+void AudioListener::transformChanged(Transform&) {
+    if (m_module) m_module->listenerMoved();
+}
+
 void AudioListener::setVolume(float v) {
     if (std::isnan(v)) return;
     global().volume = v < 0 ? 0.0f : (v > 1 ? 1.0f : v);

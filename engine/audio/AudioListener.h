@@ -1,15 +1,23 @@
-// The ears of the scene: the audio module places the server's listener at the first active,
-// enabled AudioListener each frame. The global volume and pause live here as statics, as the game
-// sets them; they outlast scenes and engines and are applied to any server installed later.
+// The ears of the scene: enabled listeners register with the audio module, which places the
+// server's listener at the first of them (in the order they were enabled) whenever it moves or
+// another takes over. The global volume and pause live here as statics, as the game sets them;
+// they outlast scenes and engines and are applied to any server installed later.
 // Depends on Component and the audio module. Limits: one listener is heard; others are ignored.
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 
 namespace ws {
 
-class AudioListener : public Component {
+class AudioModule;
+
+class AudioListener : public Component, private TransformObserver {
 public:
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override { onDisable(); }
+
     /// Sets the global volume, clamped to [0, 1] (NaN keeps the current value); 0 silences all.
     static void setVolume(float volume);
     /// The global volume, 1 at start.
@@ -18,6 +26,14 @@ public:
     static void setPause(bool paused);
     /// The global pause, false at start.
     static bool pause();
+
+private:
+    friend class AudioModule;
+    void transformChanged(Transform&) override;
+    /// The module is going: stop listening without calling it.
+    void detach();
+
+    AudioModule* m_module = nullptr;  // registered with it while enabled
 };
 
 }  // namespace ws

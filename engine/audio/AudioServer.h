@@ -1,38 +1,39 @@
 // The audio server: clips (PCM uploaded once), sources that play them (a main voice plus any
 // number of one-shots), one listener, a global volume and a global pause. Components hold ids into
-// it and push their state each frame; only a backend talks to a sound library.
-// Depends on engine/math and engine/audio/Wav.h. Limits: main-loop use only; no streaming, no
+// it and push what changed; only a backend talks to a sound library.
+// Depends on engine/math, engine/core (handles) and engine/audio/Wav.h. Limits: main-loop use only; no streaming, no
 // effects; spatial blend between 2D and 3D pulls the sound toward the listener's head rather than
 // cross-fading two mixes.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/audio/Wav.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
 
 namespace ws {
 
-/// A clip held by the server; 0 is "none". Ids are never reused, so a stale id stays invalid.
-struct AudioClipId {
-    uint32_t value = 0;
-    constexpr bool valid() const { return value != 0; }
-    constexpr explicit operator bool() const { return valid(); }
-    constexpr bool operator==(const AudioClipId&) const = default;
-};
+struct AudioClipTag;
+struct AudioSourceTag;
+/// A clip held by the server; empty is "none". Slots are reused under a new generation, so a
+/// stale id never reaches the clip that took its place.
+using AudioClipId = Handle<AudioClipTag>;
+/// A source held by the server; empty is "none". Stale ids are refused like clip ids.
+using AudioSourceId = Handle<AudioSourceTag>;
 
-/// A source held by the server; 0 is "none". Ids are never reused.
-struct AudioSourceId {
-    uint32_t value = 0;
-    constexpr bool valid() const { return value != 0; }
-    constexpr explicit operator bool() const { return valid(); }
-    constexpr bool operator==(const AudioSourceId&) const = default;
-};
+/// "index:generation", as log lines name an id.
+template <class Tag>
+std::string audioIdText(Handle<Tag> id) {
+    return std::to_string(id.index()) + ":" + std::to_string(id.generation());
+}
 
 /// Everything about a source that is not its clip or its play state.
 struct AudioSourceSettings {
@@ -59,7 +60,10 @@ struct AudioPlayRecord {
 
 class AudioServer {
 public:
-    virtual ~AudioServer() = default;
+    virtual ~AudioServer() { m_life->alive = false; }
+
+    /// Cleared when the server goes, so that assets which outlive it do not call into it.
+    const std::shared_ptr<Life>& life() const { return m_life; }
 
     /// Short name of the implementation: "null", "openal" or "openal-loopback".
     virtual const char* name() const = 0;
@@ -138,6 +142,9 @@ public:
     /// dropped when full).
     virtual const std::vector<AudioPlayRecord>& playHistory() const = 0;
     virtual void clearPlayHistory() = 0;
+
+private:
+    std::shared_ptr<Life> m_life = std::make_shared<Life>();
 };
 
 }  // namespace ws

@@ -7,26 +7,74 @@
 namespace ws {
 
 AudioServer* AudioSource::ensureSource() {
-    AudioServer* s = currentAudio();
-    if (!s) return nullptr;
-    if (s != m_server || !s->sourceExists(m_source)) {
-        m_server = s;
-        m_source = s->createSource();
+    AudioModule* m = AudioModule::current();
+    if (!m) return nullptr;
+    if (m != m_module || !m->server().sourceExists(m_source)) {
+        release();
+        m_module = m;
+        m_server = &m->server();
+        m_source = m_server->createSource();
+        m_moved = true;
+        if (!m_observing) {
+            transform().addObserver(this);
+            m_observing = true;
+        }
+        // Registered while enabled; a disabled source that is played only lives until destroyed.
+        if (isActiveAndEnabled()) m_module->add(*this);
     }
-    return m_source ? s : nullptr;
+    return m_source ? m_server : nullptr;
 }
 
-void AudioSource::sync() {
-    if (!m_server || !m_source) return;
+void AudioSource::release() {
+    if (m_observing) {
+        transform().removeObserver(this);
+        m_observing = false;
+    }
+    if (m_module) {
+        m_module->remove(*this);
+        if (m_source) m_server->destroySource(m_source);
+    }
+    detach();
+}
+
+void AudioSource::detach() {
+    m_module = nullptr;
+    m_server = nullptr;
+    m_source = {};
+    m_listed = false;
+}
+
+AudioSourceSettings AudioSource::wanted() {
     AudioSourceSettings st;
     st.volume = mute ? 0.0f : volume;
     st.pitch = pitch;
     st.loop = loop;
-    st.position = transform().position();
+    // Reading the pose re-arms the transform's change notice.
+    st.position = m_moved ? transform().position() : m_pushed.position;
+    m_moved = false;
     st.spatialBlend = spatialBlend;
     st.minDistance = minDistance;
     st.maxDistance = maxDistance;
+    return st;
+}
+
+void AudioSource::sync() {
+    if (!m_server || !m_source) return;
+    m_moved = true;
+    m_pushed = wanted();
+    m_server->setSettings(m_source, m_pushed);
+}
+
+void AudioSource::pushChanges() {
+    if (!m_server || !m_source) return;
+    AudioSourceSettings st = wanted();
+    if (st == m_pushed) return;
+    m_pushed = st;
     m_server->setSettings(m_source, st);
+}
+
+bool AudioSource::stillSounding() const {
+    return m_server && m_source && (m_server->isPlaying(m_source) || m_server->isPaused(m_source));
 }
 
 void AudioSource::play() {
@@ -42,6 +90,7 @@ void AudioSource::play() {
     s->setClip(m_source, id);
     sync();
     s->play(m_source);
+    m_module->sounding(*this);
 }
 
 void AudioSource::stop() {
@@ -53,7 +102,10 @@ void AudioSource::pause() {
 }
 
 void AudioSource::unPause() {
-    if (m_server && m_source && m_server->isPaused(m_source)) m_server->play(m_source);
+    if (m_server && m_source && m_server->isPaused(m_source)) {
+        sync();
+        m_server->play(m_source);
+    }
 }
 
 bool AudioSource::isPlaying() const { return m_server && m_source && m_server->isPlaying(m_source); }
@@ -71,19 +123,20 @@ void AudioSource::playOneShot(AudioClip* c, float volumeScale) {
     if (!id) return;
     sync();
     s->playOneShot(m_source, id, volumeScale);
+    m_module->sounding(*this);
 }
 
 void AudioSource::onEnable() {
+    ensureSource();
     if (playOnAwake && clip) play();
 }
 
-void AudioSource::onDisable() { stop(); }
-
-void AudioSource::onDestroy() {
-    if (m_server && m_source && currentAudio() == m_server) m_server->destroySource(m_source);
-    m_server = nullptr;
-    m_source = {};
+void AudioSource::onDisable() {
+    stop();
+    release();
 }
+
+void AudioSource::onDestroy() { release(); }
 
 void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
     t.field("clip", &AudioSource::clip)

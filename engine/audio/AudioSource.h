@@ -1,6 +1,8 @@
 // A sound emitter on a scene object: plays its clip (and one-shots of other clips) through the
-// audio server, at the object's position. Fields are plain members the game sets at any time;
-// the audio module pushes them to the server every frame, and play()/playOneShot() push them first.
+// audio server, at the object's position. While enabled it is registered with the audio module and
+// holds a source on the server (freed when it is disabled or destroyed). Fields are plain members
+// the game sets at any time: play()/playOneShot() push them first, and while it sounds the module
+// pushes whichever of them, or the position (heard through the transform), changed.
 // Depends on AudioClip and the audio module (this header also brings in the listener and the
 // module, so one include gives a scene its sound). Limits: no audio module installed means every
 // call does nothing and isPlaying() is false.
@@ -11,13 +13,14 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 
 namespace ws {
 
 template <class T>
 class TypeBuilder;
 
-class AudioSource : public Component {
+class AudioSource : public Component, private TransformObserver {
 public:
     Ref<AudioClip> clip;        ///< what play() plays (an asset name in scene data)
     float volume = 1.0f;        ///< 0..1
@@ -48,19 +51,36 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
-    /// Pushes volume, pitch, loop, distances and position to the server (the module does it each frame).
+    /// Pushes volume, pitch, loop, distances and position to the server now.
     void sync();
-    /// The source on the server (invalid until it first plays).
+    /// The source on the server (empty without an audio module, or while disabled and never played).
     AudioSourceId serverSource() const { return m_source; }
 
     static void reflect(TypeBuilder<AudioSource>& t);
 
 private:
+    friend class AudioModule;
+
     /// The server and a source on it, created on first use; {nullptr, invalid} without a module.
     AudioServer* ensureSource();
+    /// Frees the server source and leaves the module.
+    void release();
+    /// The module is going: forget it and its server without calling them.
+    void detach();
+    /// The fields and position as they should be on the server.
+    AudioSourceSettings wanted();
+    /// For the module, each frame while it sounds: pushes the settings if they changed.
+    void pushChanges();
+    bool stillSounding() const;
+    void transformChanged(Transform&) override { m_moved = true; }
 
-    AudioServer* m_server = nullptr;  // the server m_source lives on
+    AudioModule* m_module = nullptr;  // the module m_source lives on
+    AudioServer* m_server = nullptr;  // its server
     AudioSourceId m_source;
+    AudioSourceSettings m_pushed;     // what the server was last given
+    bool m_moved = true;              // the position changed since it was last pushed
+    bool m_observing = false;
+    bool m_listed = false;            // in the module's sounding list
 };
 
 }  // namespace ws

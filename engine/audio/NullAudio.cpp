@@ -25,21 +25,20 @@ AudioSourceSettings NullAudio::sanitize(const AudioSourceSettings& in) {
     return s;
 }
 
-const NullAudio::Source* NullAudio::findSource(AudioSourceId id) const {
-    auto it = m_sources.find(id.value);
-    return it == m_sources.end() ? nullptr : &it->second;
-}
+const NullAudio::Source* NullAudio::findSource(AudioSourceId id) const { return m_sources.get(id); }
 
-const NullAudio::Clip* NullAudio::findClip(AudioClipId id) const {
-    auto it = m_clips.find(id.value);
-    return it == m_clips.end() ? nullptr : &it->second;
-}
+const NullAudio::Clip* NullAudio::findClip(AudioClipId id) const { return m_clips.get(id); }
 
 NullAudio::Source* NullAudio::requireSource(AudioSourceId id, const char* what) {
-    auto it = m_sources.find(id.value);
-    if (it != m_sources.end()) return &it->second;
-    if (id.valid()) Log::error(std::string("Audio ") + what + ": unknown source " + std::to_string(id.value));
+    if (Source* s = m_sources.get(id)) return s;
+    if (id) Log::error(std::string("Audio ") + what + ": unknown source " + audioIdText(id));
     return nullptr;
+}
+
+void NullAudio::listSounding(AudioSourceId id, Source& s) {
+    if (s.listed) return;
+    s.listed = true;
+    m_sounding.push_back(id);
 }
 
 void NullAudio::record(AudioSourceId source, AudioClipId clip, bool oneShot, float volume, float pitch) {
@@ -56,24 +55,22 @@ AudioClipId NullAudio::createClip(const WavData& pcm, std::string_view clipName)
         Log::error("Audio clip '" + std::string(clipName) + "' " + why);
         return {};
     }
-    AudioClipId id{m_nextClip++};
-    m_clips[id.value] = {std::string(clipName), pcm.duration()};
-    return id;
+    return m_clips.insert({std::string(clipName), pcm.duration()});
 }
 
 void NullAudio::destroyClip(AudioClipId id) {
-    if (!m_clips.erase(id.value)) {
-        if (id.valid()) Log::error("Audio destroyClip: unknown clip " + std::to_string(id.value));
+    if (!m_clips.remove(id)) {
+        if (id) Log::error("Audio destroyClip: unknown clip " + audioIdText(id));
         return;
     }
-    for (auto& [sid, s] : m_sources) {
+    m_sources.forEach([&](AudioSourceId, Source& s) {
         if (s.clip == id) {
             s.clip = {};
             s.playing = s.paused = false;
             s.time = 0;
         }
         std::erase_if(s.oneShots, [&](const Voice& v) { return v.clip == id; });
-    }
+    });
 }
 
 bool NullAudio::clipExists(AudioClipId id) const { return findClip(id) != nullptr; }
@@ -90,15 +87,11 @@ std::string NullAudio::clipName(AudioClipId id) const {
 
 // --- sources ---
 
-AudioSourceId NullAudio::createSource() {
-    AudioSourceId id{m_nextSource++};
-    m_sources[id.value] = Source{};
-    return id;
-}
+AudioSourceId NullAudio::createSource() { return m_sources.insert(Source{}); }
 
 void NullAudio::destroySource(AudioSourceId id) {
-    if (!m_sources.erase(id.value) && id.valid())
-        Log::error("Audio destroySource: unknown source " + std::to_string(id.value));
+    // Its entry in the sounding list goes stale and is dropped at the next update.
+    if (!m_sources.remove(id) && id) Log::error("Audio destroySource: unknown source " + audioIdText(id));
 }
 
 bool NullAudio::sourceExists(AudioSourceId id) const { return findSource(id) != nullptr; }
@@ -106,8 +99,8 @@ bool NullAudio::sourceExists(AudioSourceId id) const { return findSource(id) != 
 void NullAudio::setClip(AudioSourceId id, AudioClipId clipId) {
     Source* s = requireSource(id, "setClip");
     if (!s) return;
-    if (clipId.valid() && !clipExists(clipId)) {
-        Log::error("Audio setClip: unknown clip " + std::to_string(clipId.value));
+    if (clipId && !clipExists(clipId)) {
+        Log::error("Audio setClip: unknown clip " + audioIdText(clipId));
         clipId = {};
     }
     if (s->clip == clipId) return;
@@ -134,7 +127,7 @@ void NullAudio::play(AudioSourceId id) {
     Source* s = requireSource(id, "play");
     if (!s) return;
     if (!clipExists(s->clip)) {
-        Log::warning("Audio source " + std::to_string(id.value) + " has no clip to play");
+        Log::warning("Audio source " + audioIdText(id) + " has no clip to play");
         return;
     }
     if (s->paused) {
@@ -144,6 +137,7 @@ void NullAudio::play(AudioSourceId id) {
     s->playing = true;
     s->paused = false;
     s->time = 0;
+    listSounding(id, *s);
     record(id, s->clip, false, s->settings.volume, s->settings.pitch);
 }
 
@@ -179,11 +173,12 @@ void NullAudio::playOneShot(AudioSourceId id, AudioClipId clipId, float volumeSc
     Source* s = requireSource(id, "playOneShot");
     if (!s) return;
     if (!clipExists(clipId)) {
-        Log::warning("Audio source " + std::to_string(id.value) + " was given no clip for a one-shot");
+        Log::warning("Audio source " + audioIdText(id) + " was given no clip for a one-shot");
         return;
     }
     float scale = std::max(finiteOr(volumeScale, 1.0f), 0.0f);
     s->oneShots.push_back({clipId, 0.0f, scale});
+    listSounding(id, *s);
     record(id, clipId, true, s->settings.volume * scale, s->settings.pitch);
 }
 
@@ -200,8 +195,15 @@ void NullAudio::update(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
     m_time += dt;
     if (m_paused) return;
-    for (auto& [sid, s] : m_sources) {
-        if (s.paused) continue;
+    std::erase_if(m_sounding, [&](AudioSourceId id) {
+        Source* p = m_sources.get(id);
+        if (!p) return true;
+        Source& s = *p;
+        if (!s.sounding()) {
+            s.listed = false;
+            return true;
+        }
+        if (s.paused) return false;
         float step = dt * s.settings.pitch;
         if (s.playing) {
             float len = clipLength(s.clip);
@@ -217,7 +219,8 @@ void NullAudio::update(float dt) {
         }
         for (Voice& v : s.oneShots) v.time += step;
         std::erase_if(s.oneShots, [&](const Voice& v) { return v.time >= clipLength(v.clip); });
-    }
+        return false;  // one that just ended leaves at the next update, after backends have seen it
+    });
 }
 
 }  // namespace ws

@@ -1,13 +1,14 @@
 // The silent audio server: keeps every clip, source and listener setting and plays nothing, but
 // tracks play state on its own clock so headless runs behave as if sound were heard (a voice
-// sounds for the clip's length divided by the pitch, loops wrap, pauses hold).
+// sounds for the clip's length divided by the pitch, loops wrap, pauses hold). Clips and sources sit
+// in slot tables, and only sources that sound are visited each update, so a thousand silent
+// sources cost nothing per frame.
 // Depends on AudioServer and the log. Limits: no mixing; volume and position are only stored.
 // The sound-library backend derives from it and reuses its bookkeeping.
 #pragma once
 
-#include <map>
-
 #include "engine/audio/AudioServer.h"
+#include "engine/core/Handle.h"
 
 namespace ws {
 
@@ -71,6 +72,8 @@ protected:
         bool paused = false;   // held by pause() on this source
         float time = 0.0f;     // main voice, seconds into the clip
         std::vector<Voice> oneShots;
+        bool listed = false;   // in the sounding list
+        bool sounding() const { return playing || !oneShots.empty(); }
     };
 
     /// nullptr for unknown ids.
@@ -78,14 +81,21 @@ protected:
     const Clip* findClip(AudioClipId id) const;
     /// Like findSource, but logs an error for a non-zero unknown id (`what` names the operation).
     Source* requireSource(AudioSourceId id, const char* what);
+    /// Sources that were started and may still sound (some may have stopped since the last update).
+    const std::vector<AudioSourceId>& soundingSources() const { return m_sounding; }
+    /// Calls f(AudioSourceId, const Source&) for every source.
+    template <class F>
+    void forEachSource(F&& f) const {
+        m_sources.forEach(f);
+    }
 
 private:
     void record(AudioSourceId source, AudioClipId clip, bool oneShot, float volume, float pitch);
+    void listSounding(AudioSourceId id, Source& s);
 
-    std::map<uint32_t, Clip> m_clips;
-    std::map<uint32_t, Source> m_sources;
-    uint32_t m_nextClip = 1;
-    uint32_t m_nextSource = 1;
+    SlotTable<AudioClipTag, Clip> m_clips;
+    SlotTable<AudioSourceTag, Source> m_sources;
+    std::vector<AudioSourceId> m_sounding;
     Vec3 m_listenerPosition{};
     Quat m_listenerRotation = Quat::identity();
     float m_masterVolume = 1.0f;

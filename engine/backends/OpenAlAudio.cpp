@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -28,8 +27,8 @@ struct OpenAlAudio::Impl {
     ALCcontext* context = nullptr;
     bool loopback = false;
     int rate = 44100;
-    std::map<uint32_t, ALuint> buffers;  // clip id -> AL buffer
-    std::map<uint32_t, ALuint> sources;  // source id -> AL source of the main voice
+    std::vector<ALuint> buffers;  // by clip slot: the AL buffer (0 for a free slot)
+    std::vector<ALuint> sources;  // by source slot: the AL source of the main voice
     std::vector<OneShot> oneShots;       // oldest first
     std::vector<ALuint> spare;           // pooled AL sources for one-shots
     std::set<ALuint> held;               // AL sources waiting for the global pause to lift
@@ -37,10 +36,12 @@ struct OpenAlAudio::Impl {
     ~Impl() {
         if (context) {
             alcMakeContextCurrent(context);
-            for (auto& [id, al] : sources) alDeleteSources(1, &al);
+            for (ALuint al : sources)
+                if (al) alDeleteSources(1, &al);
             for (auto& o : oneShots) alDeleteSources(1, &o.al);
             for (ALuint al : spare) alDeleteSources(1, &al);
-            for (auto& [id, buf] : buffers) alDeleteBuffers(1, &buf);
+            for (ALuint buf : buffers)
+                if (buf) alDeleteBuffers(1, &buf);
             alcMakeContextCurrent(nullptr);
             alcDestroyContext(context);
         }
@@ -64,15 +65,12 @@ struct OpenAlAudio::Impl {
         return st == AL_PLAYING || (held.count(al) && st != AL_STOPPED);
     }
 
-    ALuint mainVoice(AudioSourceId id) const {
-        auto it = sources.find(id.value);
-        return it == sources.end() ? 0 : it->second;
+    // Slots are reused, so only call these with ids the bookkeeping has checked.
+    static ALuint& slot(std::vector<ALuint>& v, std::uint32_t index) {
+        if (index >= v.size()) v.resize(index + 1, 0);
+        return v[index];
     }
-
-    ALuint buffer(AudioClipId id) const {
-        auto it = buffers.find(id.value);
-        return it == buffers.end() ? 0 : it->second;
-    }
+    static ALuint at(const std::vector<ALuint>& v, std::uint32_t index) { return index < v.size() ? v[index] : 0; }
 
     // Starts or resumes a voice; under the global pause it only joins the held set, and
     // alSourcePlay picks it up (from the start if it was rewound) when the pause lifts.
@@ -139,6 +137,12 @@ OpenAlAudio::~OpenAlAudio() = default;
 
 const char* OpenAlAudio::name() const { return m_impl->loopback ? "openal-loopback" : "openal"; }
 
+ALuint OpenAlAudio::mainVoice(AudioSourceId id) const {
+    return findSource(id) ? Impl::at(m_impl->sources, id.index()) : 0;
+}
+
+ALuint OpenAlAudio::buffer(AudioClipId id) const { return findClip(id) ? Impl::at(m_impl->buffers, id.index()) : 0; }
+
 int OpenAlAudio::sampleRate() const { return m_impl->rate; }
 
 AudioClipId OpenAlAudio::createClip(const WavData& pcm, std::string_view clipName) {
@@ -160,29 +164,30 @@ AudioClipId OpenAlAudio::createClip(const WavData& pcm, std::string_view clipNam
         NullAudio::destroyClip(id);
         return {};
     }
-    m_impl->buffers[id.value] = buf;
+    Impl::slot(m_impl->buffers, id.index()) = buf;
     return id;
 }
 
 void OpenAlAudio::destroyClip(AudioClipId id) {
     m_impl->makeCurrent();
-    ALuint buf = m_impl->buffer(id);
+    ALuint buf = buffer(id);
     if (buf) {
         // A buffer still attached to a source cannot be deleted.
-        for (auto& [sid, al] : m_impl->sources) {
-            if (clip(AudioSourceId{sid}) == id) {
+        forEachSource([&](AudioSourceId sid, const Source& s) {
+            ALuint al = Impl::at(m_impl->sources, sid.index());
+            if (s.clip == id && al) {
                 alSourceStop(al);
                 alSourcei(al, AL_BUFFER, 0);
                 m_impl->held.erase(al);
             }
-        }
+        });
         for (size_t i = m_impl->oneShots.size(); i-- > 0;)
             if (m_impl->oneShots[i].clip == id) m_impl->release(i);
     }
     NullAudio::destroyClip(id);
     if (buf) {
         alDeleteBuffers(1, &buf);
-        m_impl->buffers.erase(id.value);
+        m_impl->buffers[id.index()] = 0;
     }
 }
 
@@ -199,19 +204,19 @@ AudioSourceId OpenAlAudio::createSource() {
         return {};
     }
     alSourcei(al, AL_SOURCE_RELATIVE, AL_TRUE);
-    m_impl->sources[id.value] = al;
+    Impl::slot(m_impl->sources, id.index()) = al;
     pushSource(id);
     return id;
 }
 
 void OpenAlAudio::destroySource(AudioSourceId id) {
     m_impl->makeCurrent();
-    if (ALuint al = m_impl->mainVoice(id)) {
+    if (ALuint al = mainVoice(id)) {
         reclaimOneShots(true, id);
         alSourceStop(al);
         alDeleteSources(1, &al);
         m_impl->held.erase(al);
-        m_impl->sources.erase(id.value);
+        m_impl->sources[id.index()] = 0;
     }
     NullAudio::destroySource(id);
 }
@@ -220,12 +225,12 @@ void OpenAlAudio::setClip(AudioSourceId id, AudioClipId clipId) {
     AudioClipId before = clip(id);
     NullAudio::setClip(id, clipId);
     AudioClipId after = clip(id);
-    ALuint al = m_impl->mainVoice(id);
+    ALuint al = mainVoice(id);
     if (!al || after == before) return;
     m_impl->makeCurrent();
     alSourceStop(al);
     m_impl->held.erase(al);
-    alSourcei(al, AL_BUFFER, ALint(m_impl->buffer(after)));
+    alSourcei(al, AL_BUFFER, ALint(buffer(after)));
 }
 
 void OpenAlAudio::setSettings(AudioSourceId id, const AudioSourceSettings& s) {
@@ -234,7 +239,7 @@ void OpenAlAudio::setSettings(AudioSourceId id, const AudioSourceSettings& s) {
 }
 
 void OpenAlAudio::pushSource(AudioSourceId id) {
-    ALuint al = m_impl->mainVoice(id);
+    ALuint al = mainVoice(id);
     const Source* s = findSource(id);
     if (!al || !s) return;
     m_impl->makeCurrent();
@@ -257,7 +262,7 @@ void OpenAlAudio::pushSource(AudioSourceId id) {
 
 void OpenAlAudio::play(AudioSourceId id) {
     const Source* s = findSource(id);
-    ALuint al = m_impl->mainVoice(id);
+    ALuint al = mainVoice(id);
     if (!s || !al) {
         NullAudio::play(id);  // logs the unknown id
         return;
@@ -266,6 +271,7 @@ void OpenAlAudio::play(AudioSourceId id) {
     const bool mainWasStarted = s->playing;
     NullAudio::play(id);
     if (s->paused) return;  // refused: no clip
+    pushSource(id);  // the listener may have moved while it was silent
     m_impl->makeCurrent();
     const bool global = paused();
     if (wasHeld) {
@@ -281,7 +287,7 @@ void OpenAlAudio::play(AudioSourceId id) {
 
 void OpenAlAudio::stop(AudioSourceId id) {
     NullAudio::stop(id);
-    if (ALuint al = m_impl->mainVoice(id)) {
+    if (ALuint al = mainVoice(id)) {
         m_impl->makeCurrent();
         alSourceStop(al);
         m_impl->held.erase(al);
@@ -292,7 +298,7 @@ void OpenAlAudio::stop(AudioSourceId id) {
 void OpenAlAudio::pause(AudioSourceId id) {
     NullAudio::pause(id);
     const Source* s = findSource(id);
-    ALuint al = m_impl->mainVoice(id);
+    ALuint al = mainVoice(id);
     if (!s || !al || !s->paused) return;
     m_impl->makeCurrent();
     // An own pause outlasts the global one: these voices wait for play().
@@ -307,7 +313,7 @@ void OpenAlAudio::pause(AudioSourceId id) {
 
 bool OpenAlAudio::isPlaying(AudioSourceId id) const {
     const Source* s = findSource(id);
-    ALuint al = m_impl->mainVoice(id);
+    ALuint al = mainVoice(id);
     if (!s || !al || s->paused) return false;
     m_impl->makeCurrent();
     if (m_impl->sounding(al)) return true;
@@ -317,7 +323,7 @@ bool OpenAlAudio::isPlaying(AudioSourceId id) const {
 }
 
 float OpenAlAudio::playbackTime(AudioSourceId id) const {
-    ALuint al = m_impl->mainVoice(id);
+    ALuint al = mainVoice(id);
     if (!al) return 0.0f;
     m_impl->makeCurrent();
     ALint st = m_impl->state(al);
@@ -331,7 +337,7 @@ void OpenAlAudio::playOneShot(AudioSourceId id, AudioClipId clipId, float volume
     const Source* s = findSource(id);
     size_t before = s ? s->oneShots.size() : 0;
     NullAudio::playOneShot(id, clipId, volumeScale);
-    if (!s || s->oneShots.size() == before || !m_impl->mainVoice(id)) return;
+    if (!s || s->oneShots.size() == before || !mainVoice(id)) return;
     m_impl->makeCurrent();
     if (m_impl->oneShots.size() >= size_t(kMaxOneShots)) m_impl->release(0);
     ALuint al = 0;
@@ -346,7 +352,7 @@ void OpenAlAudio::playOneShot(AudioSourceId id, AudioClipId clipId, float volume
             return;
         }
     }
-    alSourcei(al, AL_BUFFER, ALint(m_impl->buffer(clipId)));
+    alSourcei(al, AL_BUFFER, ALint(buffer(clipId)));
     m_impl->oneShots.push_back({id, clipId, al, s->oneShots.back().volumeScale});
     pushSource(id);
     if (s->paused) {
@@ -358,7 +364,8 @@ void OpenAlAudio::playOneShot(AudioSourceId id, AudioClipId clipId, float volume
 
 void OpenAlAudio::setListener(Vec3 position, Quat rotation) {
     NullAudio::setListener(position, rotation);
-    for (auto& [sid, al] : m_impl->sources) pushSource(AudioSourceId{sid});
+    // Positions are listener-relative; silent sources catch up when they start.
+    for (AudioSourceId id : soundingSources()) pushSource(id);
 }
 
 void OpenAlAudio::setMasterVolume(float volume) {
@@ -378,7 +385,8 @@ void OpenAlAudio::setPaused(bool p) {
                 m_impl->held.insert(al);
             }
         };
-        for (auto& [sid, al] : m_impl->sources) hold(al);
+        for (ALuint al : m_impl->sources)
+            if (al) hold(al);
         for (auto& o : m_impl->oneShots) hold(o.al);
     } else {
         for (ALuint al : m_impl->held) alSourcePlay(al);

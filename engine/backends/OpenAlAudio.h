@@ -51,6 +51,9 @@ private:
     friend std::unique_ptr<AudioServer> createOpenAlAudio();
     friend std::unique_ptr<OpenAlAudio> createOpenAlLoopbackAudio(int sampleRate);
 
+    // The AL names behind checked ids; 0 for unknown or stale ones.
+    unsigned mainVoice(AudioSourceId id) const;
+    unsigned buffer(AudioClipId id) const;
     void pushSource(AudioSourceId id);
     void reclaimOneShots(bool all, AudioSourceId owner);
 

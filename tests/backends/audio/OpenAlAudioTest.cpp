@@ -62,7 +62,7 @@ protected:
         audio = createOpenAlLoopbackAudio(kRate);
         ASSERT_TRUE(audio) << "loopback device unavailable";
         src = audio->createSource();
-        ASSERT_TRUE(src.valid());
+        ASSERT_TRUE(bool(src));
     }
     std::vector<int16_t> render(float seconds) {
         int frames = int(seconds * kRate);
@@ -79,7 +79,7 @@ TEST_F(OpenAlLoopback, HalfPitchPlaysAnOctaveLowerForTwiceAsLong) {
     EXPECT_STREQ(audio->name(), "openal-loopback");
     EXPECT_EQ(audio->sampleRate(), kRate);
     AudioClipId clip = audio->createClip(tone(440.0f, 0.25f), "a440");
-    ASSERT_TRUE(clip.valid());
+    ASSERT_TRUE(bool(clip));
     audio->setClip(src, clip);
     audio->setPitch(src, 0.5f);
     audio->play(src);

@@ -212,7 +212,7 @@ TEST(AudioSourceWithoutModule, EverythingIsAQuietNoOp) {
     engine.frame();
     EXPECT_FALSE(src->isPlaying());
     EXPECT_EQ(src->time(), 0.0f);
-    EXPECT_FALSE(src->serverSource().valid());
+    EXPECT_FALSE(bool(src->serverSource()));
     src->clip.reset();
     EXPECT_TRUE(Log::lines().empty());
 }

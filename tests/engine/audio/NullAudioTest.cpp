@@ -163,15 +163,16 @@ TEST_F(NullAudioTest, BadIdsAndMissingClipsAreLoggedAndIgnored) {
     AudioSourceId empty = audio.createSource();
     audio.play(empty);
     EXPECT_FALSE(audio.isPlaying(empty));
-    EXPECT_EQ(Log::count(LogLevel::Warning, "Audio source " + std::to_string(empty.value) + " has no clip to play"), 1);
+    EXPECT_EQ(Log::count(LogLevel::Warning, "Audio source " + audioIdText(empty) + " has no clip to play"), 1);
 
     AudioSourceId stale = audio.createSource();
     audio.destroySource(stale);
     EXPECT_FALSE(audio.sourceExists(stale));
     AudioSourceId fresh = audio.createSource();
-    EXPECT_NE(fresh, stale) << "ids are not reused";
+    EXPECT_EQ(fresh.index(), stale.index()) << "the slot is reused";
+    EXPECT_NE(fresh, stale) << "under a new generation";
     audio.play(stale);
-    EXPECT_EQ(Log::count(LogLevel::Error, "Audio play: unknown source " + std::to_string(stale.value)), 1);
+    EXPECT_EQ(Log::count(LogLevel::Error, "Audio play: unknown source " + audioIdText(stale)), 1);
     EXPECT_FALSE(audio.isPlaying(stale));
     EXPECT_EQ(audio.settings(stale), AudioSourceSettings{});
 
@@ -183,7 +184,7 @@ TEST_F(NullAudioTest, BadIdsAndMissingClipsAreLoggedAndIgnored) {
     WavData bad;
     bad.channels = 3;
     bad.bytes.resize(12);
-    EXPECT_FALSE(audio.createClip(bad, "surround").valid());
+    EXPECT_FALSE(bool(audio.createClip(bad, "surround")));
     EXPECT_EQ(Log::count(LogLevel::Error, "Audio clip 'surround' has 3 channels; only mono and stereo are supported"),
               1);
 }
@@ -194,7 +195,7 @@ TEST_F(NullAudioTest, DestroyingAClipSilencesItsSources) {
     audio.destroyClip(clip);
     EXPECT_FALSE(audio.clipExists(clip));
     EXPECT_FALSE(audio.isPlaying(src));
-    EXPECT_FALSE(audio.clip(src).valid());
+    EXPECT_FALSE(bool(audio.clip(src)));
     EXPECT_EQ(audio.clipLength(clip), 0.0f);
     EXPECT_EQ(audio.clipName(clip), "");
 }

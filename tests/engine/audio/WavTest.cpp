@@ -174,20 +174,20 @@ TEST(Wav, FileErrorsNameThePathAndReachTheLog) {
 
     Log::clear();
     NullAudio audio;
-    EXPECT_FALSE(audio.loadClipFile(broken).valid());
+    EXPECT_FALSE(bool(audio.loadClipFile(broken)));
     ASSERT_EQ(Log::lines().size(), 1u);
     EXPECT_EQ(Log::lines()[0].level, LogLevel::Error);
     EXPECT_NE(Log::lines()[0].text.find(broken), std::string::npos) << Log::lines()[0].text;
 
     const uint8_t junk[] = {1, 2, 3};
-    EXPECT_FALSE(audio.createClipFromWav(junk, "shot").valid());
+    EXPECT_FALSE(bool(audio.createClipFromWav(junk, "shot")));
     EXPECT_EQ(Log::lines().back().text, "Audio clip 'shot' is too short to be a WAV file (3 bytes)");
 
     std::string written = (dir / "ok.wav").string();
     const float tone[] = {0.1f, 0.2f};
     ASSERT_TRUE(Wav::writeFile(written, WavData::fromMono(tone), error)) << error;
     AudioClipId id = audio.loadClipFile(written);
-    EXPECT_TRUE(id.valid());
+    EXPECT_TRUE(bool(id));
     EXPECT_EQ(audio.clipName(id), written);
     std::filesystem::remove_all(dir);
 }
