@@ -83,8 +83,13 @@ int Animation::clipCount() {
 void Animation::sample() { m_player.update(0, object(), true, "Animation"); }
 
 void Animation::onEnable() {
+    if (AnimationModule* m = AnimationModule::installed()) m->add(*this);
     syncFieldClips();
     if (playAutomatically && clip && !isPlaying()) play();
+}
+
+void Animation::onDisable() {
+    if (m_registration.module) m_registration.module->remove(*this);
 }
 
 bool Animation::seenByCameras(const SceneObject& root, bool fallback) {
@@ -98,6 +103,7 @@ bool Animation::seenByCameras(const SceneObject& root, bool fallback) {
 }
 
 void Animation::advance(float delta, float unscaledDelta) {
+    if (m_player.idle()) return;  // nothing would move, so skip the culling question too
     bool write = cullingType == AnimationCullingType::AlwaysAnimate || seenByCameras(object(), m_visible);
     m_player.update(unscaledTime ? unscaledDelta : delta, object(), write, "Animation");
 }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimationModule.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/scene/Component.h"
 
@@ -86,6 +87,8 @@ public:
     static bool seenByCameras(const SceneObject& root, bool fallback);
 
     void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override { onDisable(); }
     void onBecameVisible() override { m_visible = true; }
     void onBecameInvisible() override { m_visible = false; }
 
@@ -96,10 +99,12 @@ public:
     static void reflect(TypeBuilder<Animation>& t);
 
 private:
+    friend class AnimationModule;
     /// Adds states for field clips that have none yet.
     void syncFieldClips();
 
     ClipPlayer m_player;
+    AnimationRegistration m_registration;
     bool m_visible = true;
 };
 

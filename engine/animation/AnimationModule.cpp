@@ -7,6 +7,51 @@
 
 namespace ws {
 
+template <class T>
+void AnimationModule::List<T>::add(T& c, AnimationModule* m) {
+    if (c.m_registration.module) return;
+    c.m_registration = {m, items.size()};
+    items.push_back(&c);
+    ++count;
+}
+
+template <class T>
+void AnimationModule::List<T>::remove(T& c) {
+    AnimationRegistration& r = c.m_registration;
+    if (r.slot < items.size() && items[r.slot] == &c) {
+        items[r.slot] = nullptr;
+        holes = true;
+        --count;
+    }
+    r = {};
+}
+
+template <class T>
+void AnimationModule::List<T>::compact() {
+    if (!holes) return;
+    size_t n = 0;
+    for (T* c : items)
+        if (c) {
+            c->m_registration.slot = n;
+            items[n++] = c;
+        }
+    items.resize(n);
+    holes = false;
+}
+
+template <class T>
+void AnimationModule::List<T>::forget() {
+    for (T* c : items)
+        if (c) c->m_registration = {};
+    items.clear();
+    count = 0;
+}
+
+AnimationModule::~AnimationModule() {
+    m_animations.forget();
+    m_animators.forget();
+}
+
 void AnimationModule::attach(Engine& e) {
     m_engine = &e;
     e.assets().registerLoader<AnimationClip>(
@@ -15,30 +60,47 @@ void AnimationModule::attach(Engine& e) {
     e.assets().registerLoader<AnimatorController>([assets](const std::string& name, const std::string& dir) -> std::unique_ptr<Asset> {
         return AnimatorController::load(name, dir, assets);
     });
+    // Components enabled before the module came register now; later ones register themselves.
+    for (Component* c : e.components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* a = dynamic_cast<Animation*>(c)) add(*a);
+        else if (auto* s = dynamic_cast<Animator*>(c)) add(*s);
+    }
+}
+
+AnimationModule* AnimationModule::installed() {
+    return Engine::hasCurrent() ? Engine::current().module<AnimationModule>() : nullptr;
 }
 
 AnimationModule* AnimationModule::current() {
-    if (!Engine::hasCurrent()) return nullptr;
-    auto* m = Engine::current().module<AnimationModule>();
+    AnimationModule* m = installed();
     static bool warned = false;
-    if (!m && !warned) {
+    if (!m && !warned && Engine::hasCurrent()) {
         Log::error("Animation: no animation module is installed");
         warned = true;
     }
     return m;
 }
 
+void AnimationModule::add(Animation& a) { m_animations.add(a, this); }
+void AnimationModule::remove(Animation& a) { m_animations.remove(a); }
+void AnimationModule::add(Animator& a) { m_animators.add(a, this); }
+void AnimationModule::remove(Animator& a) { m_animators.remove(a); }
+
 void AnimationModule::animate(float delta, float unscaledDelta) {
     if (!m_engine) return;
-    m_animations.clear();
-    m_animators.clear();
-    for (Component* c : m_engine->components()) {
-        if (!c->alive() || !c->isActiveAndEnabled()) continue;
-        if (auto* a = dynamic_cast<Animation*>(c)) m_animations.push_back(a);
-        else if (auto* s = dynamic_cast<Animator*>(c)) m_animators.push_back(s);
-    }
-    for (Animation* a : m_animations) m_engine->guard(*a, Phase::Frame, [&] { a->advance(delta, unscaledDelta); });
-    for (Animator* a : m_animators) m_engine->guard(*a, Phase::Frame, [&] { a->advance(delta, unscaledDelta); });
+    // By index and up to today's length: components enabled meanwhile wait for the next frame.
+    auto advanceAll = [&](auto& list) {
+        list.compact();
+        for (size_t i = 0, n = list.items.size(); i < n; ++i) {
+            auto* c = list.items[i];
+            // Destroyed this frame (removal comes at its end), or deactivated: skipped.
+            if (!c || !c->isActiveAndEnabled()) continue;
+            m_engine->guard(*c, Phase::Frame, [&] { c->advance(delta, unscaledDelta); });
+        }
+    };
+    advanceAll(m_animations);
+    advanceAll(m_animators);
     m_tweens.advance(delta);
 }
 

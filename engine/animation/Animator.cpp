@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/AnimationModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/scene/SceneObject.h"
@@ -27,6 +28,14 @@ bool Animator::ensureController() {
         }
     if (!c->states.empty()) enter(c->defaultState, 0);
     return true;
+}
+
+void Animator::onEnable() {
+    if (AnimationModule* m = AnimationModule::installed()) m->add(*this);
+}
+
+void Animator::onDisable() {
+    if (m_registration.module) m_registration.module->remove(*this);
 }
 
 void Animator::enter(int state, float fade) {
@@ -125,6 +134,7 @@ void Animator::advance(float delta, float unscaledDelta) {
         }
     }
     m_transitionLeft = std::max(0.0f, m_transitionLeft - std::abs(dt));
+    if (m_player.idle()) return;
     bool write = cullingType == AnimationCullingType::AlwaysAnimate || Animation::seenByCameras(object(), m_visible);
     m_player.update(dt, object(), write, "Animator");
 }

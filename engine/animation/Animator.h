@@ -59,6 +59,9 @@ public:
 
     bool visible() const { return m_visible; }
     void setVisible(bool on) { m_visible = on; }
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override { onDisable(); }
     void onBecameVisible() override { m_visible = true; }
     void onBecameInvisible() override { m_visible = false; }
 
@@ -69,6 +72,7 @@ public:
     static void reflect(TypeBuilder<Animator>& t);
 
 private:
+    friend class AnimationModule;
     /// Builds the player's states and parameter values when the controller changes.
     bool ensureController();
     int parameter(const std::string& name);
@@ -82,6 +86,7 @@ private:
     int m_state = -1;
     float m_transitionLeft = 0;
     bool m_visible = true;
+    AnimationRegistration m_registration;
 };
 
 }  // namespace ws

@@ -57,6 +57,8 @@ public:
     AnimationState* current() const { return m_current; }
     /// States waiting in the queue.
     int queuedCount() const { return int(m_queue.size()); }
+    /// Nothing playing and nothing queued: update() would change nothing.
+    bool idle() const { return m_queue.empty() && !isPlaying(); }
 
     /// Advances times and fades by `delta` seconds, writes the blended pose onto `root` and its
     /// children when `writePose`, then ends finished states and starts queued ones. `kind` names
