@@ -237,6 +237,15 @@ void RectTransform::reflect(TypeBuilder<RectTransform>& t) {
         .field("pivot", &RectTransform::pivot).field("anchoredPosition", &RectTransform::anchoredPosition)
         .field("sizeDelta", &RectTransform::sizeDelta);
 }
+void Canvas::onEnable() {
+    if (!m_module && Engine::hasCurrent())
+        if (UiModule* m = Engine::current().module<UiModule>()) m->add(*this);
+}
+
+void Canvas::onDisable() {
+    if (m_module) m_module->remove(*this);
+}
+
 void Canvas::reflect(TypeBuilder<Canvas>& t) {
     t.field("sortingOrder", &Canvas::sortingOrder).field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);

@@ -12,6 +12,9 @@ namespace ws {
 
 void UiModule::attach(Engine& e) {
     m_engine = &e;
+    // Canvases enabled before the module came register now; later ones register themselves.
+    for (Component* c : e.components())
+        if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->isActiveAndEnabled()) add(*canvas);
     e.assets().registerLoader<Sprite>([](const std::string& name, const std::string& dir) -> std::unique_ptr<Asset> {
         for (const char* ext : {".png", ".jpg", ""}) {
             std::string path = dir + "/textures/" + name + ext;
@@ -25,18 +28,69 @@ void UiModule::attach(Engine& e) {
     });
 }
 
+UiModule::~UiModule() {
+    for (Canvas* c : m_canvases) c->m_module = nullptr;
+}
+
+void UiModule::add(Canvas& c) {
+    c.m_module = this;
+    m_canvases.push_back(&c);
+}
+
+void UiModule::remove(Canvas& c) {
+    std::erase(m_canvases, &c);
+    c.m_module = nullptr;
+}
+
+std::vector<size_t> UiModule::hierarchyPath(const SceneObject& o) const {
+    std::vector<size_t> path;
+    const SceneObject* x = &o;
+    for (; x->parent(); x = x->parent()) {
+        const auto& siblings = x->parent()->children();
+        size_t i = 0;
+        while (i < siblings.size() && siblings[i].get() != x) ++i;
+        path.push_back(i);
+    }
+    auto rankIn = [x](const std::vector<std::unique_ptr<SceneObject>>& roots) {
+        size_t i = 0;
+        while (i < roots.size() && roots[i].get() != x) ++i;
+        return i;
+    };
+    size_t active = 0;
+    size_t rank = 0;
+    if (Scene* s = m_engine->activeScene()) {
+        active = s->roots().size();
+        rank = rankIn(s->roots());
+    }
+    if (rank == active) {
+        size_t p = rankIn(m_engine->persistentRoots());
+        if (p == m_engine->persistentRoots().size()) return {};
+        rank = active + p;
+    }
+    path.push_back(rank);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
 std::vector<Canvas*> UiModule::canvasesInOrder() const {
-    std::vector<Canvas*> out;
-    m_engine->forEachObject([&](SceneObject& o) {
-        if (!o.activeInHierarchy()) return;
-        if (auto* c = o.getComponent<Canvas>(); c && c->enabled()) {
-            // Nested canvases draw as part of their parent's tree.
-            for (SceneObject* p = o.parent(); p; p = p->parent())
-                if (p->getComponent<Canvas>()) return;
-            out.push_back(c);
-        }
+    std::vector<std::pair<std::vector<size_t>, Canvas*>> found;
+    for (Canvas* c : m_canvases) {
+        SceneObject& o = c->object();
+        // A destroyed one waits for its removal at the end of the frame.
+        if (!c->alive() || !o.activeInHierarchy() || !c->enabled() || o.getComponent<Canvas>() != c) continue;
+        // Nested canvases draw as part of their parent's tree.
+        bool nested = false;
+        for (SceneObject* p = o.parent(); p && !nested; p = p->parent()) nested = p->getComponent<Canvas>() != nullptr;
+        if (nested) continue;
+        if (auto path = hierarchyPath(o); !path.empty()) found.emplace_back(std::move(path), c);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
+        return a.first < b.first;
     });
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<Canvas*> out;
+    out.reserve(found.size());
+    for (auto& f : found) out.push_back(f.second);
     return out;
 }
 

@@ -1,6 +1,7 @@
 // The user interface in the frame: pointer and touch presses go to the topmost interactable widget
 // (at the input poll, after the input module), and the canvases become a draw list at drawGui,
-// which the renderer draws (the null renderer ignores it). Also registers the sprite loader.
+// which the renderer draws (the null renderer ignores it). Canvases register here while enabled,
+// so neither step walks the scene. Also registers the sprite loader.
 #pragma once
 
 #include <functional>
@@ -39,6 +40,7 @@ struct UiDrawCommand {
 
 class UiModule : public EngineModule {
 public:
+    ~UiModule() override;
     void attach(Engine& e) override;
     void inputPoll() override;
     void drawGui() override;
@@ -52,6 +54,10 @@ public:
     /// Canvases in draw order (sorting order, then hierarchy order).
     std::vector<Canvas*> canvasesInOrder() const;
 
+    // Registration, for Canvas.
+    void add(Canvas& c);
+    void remove(Canvas& c);
+
 private:
     struct Press {
         Ref<Selectable> target;
@@ -60,7 +66,12 @@ private:
     void pressAt(Press& p, Vec2 pos);
     void release(Press& p, Vec2 pos);
 
+    /// Where `o` comes in a depth-first walk of the scenes (active, then persistent): the root's
+    /// rank, then the child index at each level. Empty when it is in neither.
+    std::vector<size_t> hierarchyPath(const SceneObject& o) const;
+
     Engine* m_engine = nullptr;
+    std::vector<Canvas*> m_canvases;  // registered, in the order they were enabled
     std::vector<UiDrawCommand> m_draw;
     Press m_pressed;
     std::vector<std::pair<int, Press>> m_touchPressed;
