@@ -61,11 +61,8 @@ void AnimationModule::attach(Engine& e) {
         return AnimatorController::load(name, dir, assets);
     });
     // Components enabled before the module came register now; later ones register themselves.
-    for (Component* c : e.components()) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (auto* a = dynamic_cast<Animation*>(c)) add(*a);
-        else if (auto* s = dynamic_cast<Animator*>(c)) add(*s);
-    }
+    for (Animation* a : e.findObjectsOfType<Animation>()) add(*a);
+    for (Animator* a : e.findObjectsOfType<Animator>()) add(*a);
 }
 
 AnimationModule* AnimationModule::installed() {

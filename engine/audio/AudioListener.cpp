@@ -20,9 +20,14 @@ GlobalAudio& global() {
 }  // namespace
 
 void AudioListener::onEnable() {
-    if (m_module || !(m_module = AudioModule::current())) return;
-    m_module->add(*this);
-    m_module->listenerMoved();
+    if (AudioModule* m = AudioModule::current()) listenTo(*m);
+}
+
+void AudioListener::listenTo(AudioModule& m) {
+    if (m_module) return;
+    m_module = &m;
+    m.add(*this);
+    m.listenerMoved();
     transform().addObserver(this);
 }
 

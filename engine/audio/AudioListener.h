@@ -30,6 +30,8 @@ public:
 private:
     friend class AudioModule;
     void transformChanged(Transform&) override;
+    /// Registers with `m`, unless it already is with a module.
+    void listenTo(AudioModule& m);
     /// The module is going: stop listening without calling it.
     void detach();
 

@@ -31,6 +31,9 @@ AudioModule::~AudioModule() {
 }
 
 void AudioModule::attach(Engine& e) {
+    // Components enabled before the module came register now; later ones register themselves.
+    for (AudioSource* s : e.findObjectsOfType<AudioSource>()) s->ensureSource(this);
+    for (AudioListener* l : e.findObjectsOfType<AudioListener>()) l->listenTo(*this);
     e.assets().registerLoader<AudioClip>([](const std::string& name, const std::string& dir) -> std::unique_ptr<Asset> {
         return AudioClip::load(name, dir);
     });

@@ -6,8 +6,7 @@
 
 namespace ws {
 
-AudioServer* AudioSource::ensureSource() {
-    AudioModule* m = AudioModule::current();
+AudioServer* AudioSource::ensureSource(AudioModule* m) {
     if (!m) return nullptr;
     if (m != m_module || !m->server().sourceExists(m_source)) {
         release();

@@ -61,8 +61,9 @@ public:
 private:
     friend class AudioModule;
 
-    /// The server and a source on it, created on first use; {nullptr, invalid} without a module.
-    AudioServer* ensureSource();
+    /// The server of `m` (the current module by default) and a source on it, created on first
+    /// use; nullptr without a module or when the server has no source to give.
+    AudioServer* ensureSource(AudioModule* m = AudioModule::current());
     /// Frees the server source and leaves the module.
     void release();
     /// The module is going: forget it and its server without calling them.

@@ -13,8 +13,7 @@ namespace ws {
 void UiModule::attach(Engine& e) {
     m_engine = &e;
     // Canvases enabled before the module came register now; later ones register themselves.
-    for (Component* c : e.components())
-        if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->isActiveAndEnabled()) add(*canvas);
+    for (Canvas* c : e.findObjectsOfType<Canvas>()) add(*c);
     e.assets().registerLoader<Sprite>([](const std::string& name, const std::string& dir) -> std::unique_ptr<Asset> {
         for (const char* ext : {".png", ".jpg", ""}) {
             std::string path = dir + "/textures/" + name + ext;

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "AnimationFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
@@ -212,6 +214,67 @@ TEST_F(AnimationTest, RelativeTracksOffsetTheRestPoseAndMissingChildrenWarnOnce)
     EXPECT_NEAR(leg->transform().localPosition().y, -0.5f, 1e-5f);
     EXPECT_LT(ws::angleBetween(leg->transform().localRotation(), ws::Quat::euler(30, 0, 0) * ws::Quat::euler(0, 90, 0)), 0.01f);
     EXPECT_EQ(ws::Log::count(ws::LogLevel::Warning, "Animation on 'Deer': clip 'offset' animates 'Ghost', which it does not have"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnimationTest, OnlyEnabledPlayersAreRegisteredAndAdvanced) {
+    slide("slide", 1, WrapMode::Loop, 0, 4);
+    auto* anim = deer->addComponent<ws::Animation>();
+    anim->addClip(*engine->assets().load<ws::AnimationClip>("slide"));
+    ASSERT_TRUE(anim->play("slide"));
+    EXPECT_EQ(module->animationCount(), 1);
+    run(0.25);
+    EXPECT_FLOAT_EQ(bodyX(), 1);
+
+    struct Step {
+        const char* what;
+        std::function<void()> off, on;
+    };
+    const Step steps[] = {
+        {"disabled", [&] { anim->setEnabled(false); }, [&] { anim->setEnabled(true); }},
+        {"inactive", [&] { deer->setActive(false); }, [&] { deer->setActive(true); }},
+    };
+    float x = 1;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.off();
+        EXPECT_EQ(module->animationCount(), 0);
+        run(0.5);
+        EXPECT_FLOAT_EQ(bodyX(), x) << "holds";
+        s.on();
+        EXPECT_EQ(module->animationCount(), 1);
+        run(0.25);
+        EXPECT_FLOAT_EQ(bodyX(), x += 1);
+    }
+    engine->destroy(anim);
+    engine->frame();  // removed at the end of it
+    EXPECT_EQ(module->animationCount(), 0);
+    float held = bodyX();
+    run(0.25);
+    EXPECT_FLOAT_EQ(bodyX(), held);
+}
+
+TEST(AnimationModuleLate, PlayersEnabledBeforeTheModuleCameAreAdvancedToo) {
+    ws::TypeRegistry types;
+    ws::registerEngineTypes(types);
+    ws::Engine engine(types);
+    engine.setFixedFrameStep(0.125);
+    engine.newScene("Late");
+    ws::SceneObject* deer = engine.createObject("Deer");
+    ws::SceneObject* body = engine.createObject("Body", deer);
+    auto clip = std::make_unique<ws::AnimationClip>();
+    clip->length = 1;
+    clip->track("Body").position = {{0, {0, 0, 0}}, {1, {4, 0, 0}}};
+    auto* anim = deer->addComponent<ws::Animation>();
+    anim->addClip(*clip, "slide");
+    anim->play("slide");
+    auto* module = engine.addModule(std::make_unique<ws::AnimationModule>());
+    EXPECT_EQ(module->animationCount(), 1);
+    engine.frames(2);
+    EXPECT_FLOAT_EQ(body->transform().localPosition().x, 1);
 }
 
 }  // namespace

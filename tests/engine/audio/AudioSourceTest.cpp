@@ -197,6 +197,75 @@ TEST_F(AudioSourceTest, BadClipsAreLoggedAndPlayNothing) {
 
 }
 
+TEST_F(AudioSourceTest, PositionsReachTheServerWhenASourceSoundsWhereverItMovedMeanwhile) {
+    // Silent, moved, and read by someone else in between: it still starts where it is.
+    click->object().transform().setPosition({9, 0, 0});
+    engine->frame();
+    (void)click->object().transform().position();
+    click->object().transform().setPosition({9, 1, 0});
+    engine->frame();
+    click->playOneShot(click->clip);
+    EXPECT_EQ(audio->settings(click->serverSource()).position, Vec3(9, 1, 0));
+
+    radio->loop = true;
+    for (float x : {1.0f, 2.0f, 3.0f}) {
+        radio->object().transform().setPosition({x, 0, 0});
+        (void)radio->object().transform().position();
+        engine->frame();
+        EXPECT_EQ(audio->settings(radio->serverSource()).position, Vec3(x, 0, 0));
+    }
+    radio->volume = 0.2f;
+    engine->frame();
+    EXPECT_FLOAT_EQ(audio->settings(radio->serverSource()).volume, 0.2f);
+}
+
+TEST_F(AudioSourceTest, SourcesLiveOnTheServerWhileEnabledAndNothingGrowsAcrossLoads) {
+    auto* module = engine->module<AudioModule>();
+    EXPECT_EQ(module->sourceCount(), 2);
+    EXPECT_EQ(module->listenerCount(), 1);
+    AudioSourceId before = click->serverSource();
+    ASSERT_TRUE(audio->sourceExists(before));
+    click->setEnabled(false);
+    EXPECT_FALSE(audio->sourceExists(before)) << "a disabled source gives its server source back";
+    EXPECT_EQ(module->sourceCount(), 1);
+    click->setEnabled(true);
+    EXPECT_TRUE(audio->sourceExists(click->serverSource()));
+
+    DataParseResult doc = parseJson(kScene);
+    for (int i = 0; i < 200; ++i) {
+        AudioSourceId old = findObject("Radio")->getComponent<AudioSource>()->serverSource();
+        ASSERT_TRUE(engine->loadSceneFromData("Sound", doc.data));
+        engine->frame();
+        EXPECT_FALSE(audio->sourceExists(old));
+        AudioSourceId now = findObject("Radio")->getComponent<AudioSource>()->serverSource();
+        ASSERT_TRUE(audio->sourceExists(now));
+        EXPECT_LT(now.index(), 4u) << "load " << i;
+    }
+    EXPECT_EQ(module->sourceCount(), 2);
+    EXPECT_EQ(module->listenerCount(), 1);
+    EXPECT_TRUE(Log::lines().empty()) << Log::lines()[0].text;
+}
+
+TEST(AudioClipLifetime, AClipIsFreedOnTheServerWithItsAssetAndNotAfterTheServer) {
+    auto clip = std::make_unique<AudioClip>();
+    clip->pcm = WavData::fromMono(std::vector<float>(100, 0.1f), 1000);
+    AudioClipId id;
+    {
+        NullAudio audio;
+        id = clip->idOn(audio);
+        EXPECT_EQ(clip->idOn(audio), id) << "uploaded once";
+        auto other = std::make_unique<AudioClip>();
+        other->pcm = clip->pcm;
+        AudioClipId otherId = other->idOn(audio);
+        other.reset();
+        EXPECT_FALSE(audio.clipExists(otherId));
+        EXPECT_TRUE(audio.clipExists(id));
+    }
+    NullAudio next;
+    EXPECT_TRUE(bool(clip->idOn(next))) << "uploaded again to a new server";
+    clip.reset();  // the first server is gone: nothing to call
+}
+
 TEST(AudioSourceWithoutModule, EverythingIsAQuietNoOp) {
     Log::clear();
     TypeRegistry types;
@@ -215,6 +284,28 @@ TEST(AudioSourceWithoutModule, EverythingIsAQuietNoOp) {
     EXPECT_FALSE(bool(src->serverSource()));
     src->clip.reset();
     EXPECT_TRUE(Log::lines().empty());
+}
+
+}  // namespace
+}  // namespace ws
+
+namespace ws {
+namespace {
+
+TEST(AudioModuleLate, SourcesAndListenersEnabledBeforeItRegisterWithIt) {
+    TypeRegistry types;
+    registerEngineTypes(types);
+    Engine engine(types);
+    engine.newScene("Late");
+    auto* src = engine.createObject("S")->addComponent<AudioSource>();
+    SceneObject* ears = engine.createObject("Ears");
+    ears->transform().setPosition({1, 2, 3});
+    ears->addComponent<AudioListener>();
+    auto* module = engine.addModule(std::make_unique<AudioModule>(std::make_unique<NullAudio>()));
+    EXPECT_EQ(module->sourceCount(), 1);
+    EXPECT_TRUE(module->server().sourceExists(src->serverSource()));
+    engine.frame();
+    EXPECT_EQ(module->server().listenerPosition(), Vec3(1, 2, 3));
 }
 
 }  // namespace

@@ -158,3 +158,39 @@ TEST_F(UiTest, TheDrawListFollowsCanvasOrderAndSkipsHiddenWidgets) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> canvasNames(const ws::UiModule& ui) {
+    std::vector<std::string> out;
+    for (ws::Canvas* c : ui.canvasesInOrder()) out.push_back(c->objectName());
+    return out;
+}
+
+TEST_F(UiTest, CanvasesOfOneSortingOrderDrawInHierarchyOrderWheneverTheyWereEnabled) {
+    auto* second = engine->createObject("Second");
+    second->addComponent<ws::Canvas>();
+    engine->createObject("Nested", second)->addComponent<ws::Canvas>();
+    auto* kept = engine->createObject("Kept");
+    kept->addComponent<ws::Canvas>();
+    engine->dontDestroyOnLoad(*kept);
+    auto* third = engine->createObject("Third")->addComponent<ws::Canvas>();
+    // Enabled again last, but still first in the hierarchy.
+    canvas->getComponent<ws::Canvas>()->setEnabled(false);
+    canvas->getComponent<ws::Canvas>()->setEnabled(true);
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(canvasNames(*ui), (Names{"Canvas", "Second", "Third", "Kept"})) << "nested ones draw with their parent";
+
+    third->setEnabled(false);
+    kept->getComponent<ws::Canvas>()->sortingOrder = -1;
+    EXPECT_EQ(canvasNames(*ui), (Names{"Kept", "Canvas", "Second"}));
+    second->setActive(false);
+    EXPECT_EQ(canvasNames(*ui), (Names{"Kept", "Canvas"}));
+    engine->destroy(canvas);
+    engine->frame();
+    EXPECT_EQ(canvasNames(*ui), (Names{"Kept"}));
+    engine->newScene("Next");
+    EXPECT_EQ(canvasNames(*ui), (Names{"Kept"})) << "a persistent canvas outlives its scene";
+}
+
+}  // namespace
