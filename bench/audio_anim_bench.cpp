@@ -1,6 +1,8 @@
 // Per-frame cost of the audio and animation modules with 1,000 registered sources or clip players
-// beside 2,000 objects of scenery. The argument is how many of the 1,000 are busy (playing and
-// moving); the rest sit idle. Only the module's animate step is timed.
+// beside 2,000 objects of scenery. The last argument is how many of the 1,000 are busy (playing
+// and moving, and for sound the listener moving too); the rest sit idle. The audio benchmark's
+// first argument picks the server: 0 the silent one, 1 OpenAL on a loopback device. Only the
+// module's animate step is timed.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,6 +14,7 @@
 #include "engine/animation/AnimationModule.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudio.h"
+#include "engine/backends/OpenAlAudio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/scene/EngineTypes.h"
@@ -40,8 +43,16 @@ struct World {
 
 void BM_AudioModuleFrame(benchmark::State& state) {
     World w;
-    auto* module = w.engine->addModule(std::make_unique<ws::AudioModule>(std::make_unique<ws::NullAudio>()));
-    w.engine->createObject("Ears")->addComponent<ws::AudioListener>();
+    std::unique_ptr<ws::AudioServer> server;
+    if (state.range(0) == 1) server = ws::createOpenAlLoopbackAudio(22050);
+    else server = std::make_unique<ws::NullAudio>();
+    if (!server) {
+        state.SkipWithError("no loopback device");
+        return;
+    }
+    auto* module = w.engine->addModule(std::make_unique<ws::AudioModule>(std::move(server)));
+    ws::SceneObject* ears = w.engine->createObject("Ears");
+    ears->addComponent<ws::AudioListener>();
     ws::AudioClip clip;
     clip.pcm = ws::WavData::fromMono(std::vector<float>(8000, 0.1f), 8000);
     std::vector<ws::SceneObject*> busy;
@@ -51,7 +62,7 @@ void BM_AudioModuleFrame(benchmark::State& state) {
         s->playOnAwake = false;
         s->spatialBlend = 1;
         s->clip = ws::Ref<ws::AudioClip>(&clip);
-        if (i < state.range(0)) {
+        if (i < state.range(1)) {
             s->loop = true;
             s->play();
             busy.push_back(o);
@@ -62,11 +73,12 @@ void BM_AudioModuleFrame(benchmark::State& state) {
     for (auto _ : state) {
         x += 0.01f;
         for (ws::SceneObject* o : busy) o->transform().setPosition({x, 0, 0});
+        if (!busy.empty()) ears->transform().setPosition({0, 0, x});
         module->animate(kStep, kStep);
     }
     state.counters["playing"] = double(busy.size());
 }
-BENCHMARK(BM_AudioModuleFrame)->Arg(0)->Arg(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AudioModuleFrame)->ArgsProduct({{0, 1}, {0, 8}})->Unit(benchmark::kMicrosecond);
 
 void BM_AnimationModuleFrame(benchmark::State& state) {
     World w;

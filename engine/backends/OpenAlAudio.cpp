@@ -234,11 +234,18 @@ void OpenAlAudio::setClip(AudioSourceId id, AudioClipId clipId) {
 }
 
 void OpenAlAudio::setSettings(AudioSourceId id, const AudioSourceSettings& s) {
+    const Source* before = findSource(id);
+    AudioSourceSettings old = before ? before->settings : AudioSourceSettings{};
     NullAudio::setSettings(id, s);
-    pushSource(id);
+    const Source* after = findSource(id);
+    if (!after) return;
+    // A source that only moved needs only its position.
+    AudioSourceSettings moved = old;
+    moved.position = after->settings.position;
+    pushSource(id, moved == after->settings ? Push::Position : Push::All);
 }
 
-void OpenAlAudio::pushSource(AudioSourceId id) {
+void OpenAlAudio::pushSource(AudioSourceId id, Push what) {
     ALuint al = mainVoice(id);
     const Source* s = findSource(id);
     if (!al || !s) return;
@@ -247,13 +254,14 @@ void OpenAlAudio::pushSource(AudioSourceId id) {
     // Listener space, scaled by the blend: at 0 the sound sits in the head (no pan, full volume).
     Vec3 rel = listenerRotation().conjugate() * (st.position - listenerPosition()) * st.spatialBlend;
     auto apply = [&](ALuint v, float gain, bool loop) {
+        alSource3f(v, AL_POSITION, rel.x, rel.y, -rel.z);  // OpenAL looks down -z
+        if (what == Push::Position) return;
         alSourcef(v, AL_GAIN, gain);
         alSourcef(v, AL_PITCH, st.pitch);
         alSourcei(v, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
         alSourcef(v, AL_REFERENCE_DISTANCE, st.minDistance);
         alSourcef(v, AL_MAX_DISTANCE, st.maxDistance);
         alSourcei(v, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSource3f(v, AL_POSITION, rel.x, rel.y, -rel.z);  // OpenAL looks down -z
     };
     apply(al, st.volume, st.loop);
     for (auto& o : m_impl->oneShots)
@@ -365,7 +373,7 @@ void OpenAlAudio::playOneShot(AudioSourceId id, AudioClipId clipId, float volume
 void OpenAlAudio::setListener(Vec3 position, Quat rotation) {
     NullAudio::setListener(position, rotation);
     // Positions are listener-relative; silent sources catch up when they start.
-    for (AudioSourceId id : soundingSources()) pushSource(id);
+    for (AudioSourceId id : soundingSources()) pushSource(id, Push::Position);
 }
 
 void OpenAlAudio::setMasterVolume(float volume) {

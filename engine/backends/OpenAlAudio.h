@@ -54,7 +54,8 @@ private:
     // The AL names behind checked ids; 0 for unknown or stale ones.
     unsigned mainVoice(AudioSourceId id) const;
     unsigned buffer(AudioClipId id) const;
-    void pushSource(AudioSourceId id);
+    enum class Push { All, Position };
+    void pushSource(AudioSourceId id, Push what = Push::All);
     void reclaimOneShots(bool all, AudioSourceId owner);
 
     std::unique_ptr<Impl> m_impl;
