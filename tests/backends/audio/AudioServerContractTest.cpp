@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include "engine/audio/NullAudio.h"
 #include "engine/backends/OpenAlAudio.h"
@@ -21,6 +22,7 @@ struct ServerKind {
     const char* name;
     std::function<std::unique_ptr<AudioServer>()> make;
 };
+void PrintTo(const ServerKind& k, std::ostream* os) { *os << k.name; }
 
 class AudioServerContract : public ::testing::TestWithParam<ServerKind> {
 protected:
