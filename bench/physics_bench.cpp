@@ -1,12 +1,39 @@
+// Physics benchmarks.
 // Ray throughput of the Bullet physics server on a hunting-ground-sized scene: a 512 x 512 sample
 // heightfield at 1 m with rolling hills and 500 standing capsules. The shot ray starts 1.7 m above
 // the ground, runs near horizontal for 300 m and wants the nearest hit. Target: 200,000 rays/s.
+// Costs inside the engine: spawning and removing a bullet (rigid body and sphere collider) among
+// 1,000 kinematic capsule animals (target 20 us), and frames of the shipped gameplay scene with N
+// stand-in animals (11 objects and 10 renderers each, a kinematic body, a capsule collider and a
+// script that moves it every frame), headless on the null renderer (target 1.5 ms at N = 1,000).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <memory>
 #include <random>
+#include <vector>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudio.h"
+#include "engine/backends/Box2DPhysics.h"
 #include "engine/backends/BulletPhysics.h"
+#include "engine/core/Log.h"
+#include "engine/core/MemorySettingsStore.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Settings.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderServer.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/EngineTypes.h"
+#include "game/GameTypes.h"
+#include "game/core/GlobalScripts.h"
 
 namespace {
 
@@ -86,5 +113,101 @@ void BM_ShotRayAllHits(benchmark::State& state) {
     state.SetItemsProcessed(std::int64_t(casts));
 }
 BENCHMARK(BM_ShotRayAllHits);
+
+// ---- inside the engine ----
+
+// Walks its object round a small circle, one step a frame.
+class StandInWalker : public Component {
+public:
+    Vec3 home;
+    float phase = 0;
+    void onFrame() override {
+        phase += 0.05f;
+        transform().setPosition(home + Vec3{std::cos(phase) * 2.0f, 0, std::sin(phase) * 2.0f});
+    }
+};
+
+// A kinematic capsule animal at `at`; with `parts`, ten rendered children and a walking script.
+SceneObject* addAnimal(Engine& e, Vec3 at, bool parts) {
+    SceneObject* a = e.createObject("Animal");
+    a->transform().setPosition(at);
+    a->addComponent<Rigidbody>()->isKinematic = true;
+    auto* cap = a->addComponent<CapsuleCollider>();
+    cap->radius = 0.4f;
+    cap->height = 1.8f;
+    if (!parts) return a;
+    Mesh* mesh = e.assets().load<Mesh>("cube");
+    for (int i = 0; i < 10; ++i) {
+        SceneObject* p = e.createObject("Part", a);
+        p->transform().setLocalPosition({0, 0.2f * float(i), 0});
+        p->transform().setLocalScale({0.3f, 0.2f, 0.6f});
+        p->addComponent<MeshRenderer>()->mesh = mesh;
+    }
+    a->addComponent<StandInWalker>()->home = at;
+    return a;
+}
+
+void BM_SpawnBulletAmongAnimals(benchmark::State& state) {
+    Log::setEcho(false);
+    TypeRegistry types;
+    registerEngineTypes(types);
+    Engine engine(types);
+    engine.setFixedFrameStep(0.02);
+    engine.addModule(std::make_unique<PhysicsModule>(createBulletPhysics(), createBox2DPhysics()));
+    engine.newScene("Bench");
+    const int animals = int(state.range(0));
+    for (int i = 0; i < animals; ++i) addAnimal(engine, {float(i % 40) * 3.0f, 1, float(i / 40) * 3.0f}, false);
+    engine.frames(2);
+    std::vector<SceneObject*> spent;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        SceneObject* b = engine.createObject("Bullet");
+        b->transform().setPosition({60, 2, -5});
+        auto* rb = b->addComponent<Rigidbody>();
+        rb->useGravity = false;
+        b->addComponent<SphereCollider>()->radius = 0.02f;
+        rb->setVelocity({0, 0, 800});
+        b->setActive(false);  // leaves the physics world at once
+        auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        spent.push_back(b);
+        if (spent.size() == 256) {
+            for (SceneObject* o : spent) engine.destroy(o);
+            spent.clear();
+            engine.frame();
+        }
+    }
+}
+BENCHMARK(BM_SpawnBulletAmongAnimals)->Arg(0)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The gameplay scene as the game tests load it, plus N stand-in animals; one frame a loop.
+void BM_GameplayStandIns(benchmark::State& state) {
+    Log::setEcho(false);
+    MemorySettingsStore store;
+    Settings::setStore(&store);
+    TypeRegistry types;
+    registerEngineTypes(types);
+    wildscope::registerGameTypes(types);
+    {
+        Engine engine(types);
+        engine.setFixedFrameStep(1.0 / 60);
+        engine.setContentDir(std::string(WS_SOURCE_DIR) + "/content");
+        engine.addModule(std::make_unique<AudioModule>(std::make_unique<NullAudio>()));
+        engine.addModule(std::make_unique<PhysicsModule>(createBulletPhysics(), createBox2DPhysics()));
+        engine.addModule(std::make_unique<RenderModule>(createNullRenderServer()));
+        wildscope::GlobalScripts::CurrLevelIndex = 0;
+        if (!engine.loadSceneNow("Game_Play")) {
+            state.SkipWithError("Game_Play did not load");
+            Settings::setStore(nullptr);
+            return;
+        }
+        const int n = int(state.range(0));
+        for (int i = 0; i < n; ++i) addAnimal(engine, {float(i % 32) * 6.0f - 96, 2, float(i / 32) * 6.0f - 96}, true);
+        engine.frames(30);
+        for (auto _ : state) engine.frame();
+    }
+    Settings::setStore(nullptr);
+}
+BENCHMARK(BM_GameplayStandIns)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/math/MathUtil.h"
+#include "engine/physics/PhysicsSlots.h"
 
 namespace ws {
 namespace {
@@ -80,6 +81,8 @@ public:
     }
     const std::vector<Contact2DEvent>& events() const override { return m_events; }
 
+    bool contains(Body2DId id) const override { return m_bodies.contains(id); }
+    bool contains(Fixture2DId id) const override { return m_fixtures.contains(id); }
     Body2DId createBody(const Body2DDef& def) override {
         if (!finite(def.position) || !std::isfinite(def.angle)) {
             Log::error("Physics2D: createBody with a non-finite position or angle");
@@ -224,14 +227,8 @@ public:
     }
 
 private:
-    template <class Tag, class T>
-    static T* lookup(const PhysicsSlots<Tag, T>& slots, const PhysicsHandle<Tag>& id, const char* what, const char* kind) {
-        T* e = slots.get(id);
-        if (!e) Log::error(fmt::format("Physics2D: {} on {} {}", what, id.generation() ? "a destroyed" : "an empty", kind));
-        return e;
-    }
-    BodyEntry* find(Body2DId id, const char* what) const { return lookup(m_bodies, id, what, "body"); }
-    FixtureEntry* find(Fixture2DId id, const char* what) const { return lookup(m_fixtures, id, what, "fixture"); }
+    BodyEntry* find(Body2DId id, const char* what) const { return m_bodies.find(id, what, "body"); }
+    FixtureEntry* find(Fixture2DId id, const char* what) const { return m_fixtures.find(id, what, "fixture"); }
 
     static bool validShape(const Shape2D& shape) {
         if (auto* c = std::get_if<CircleShape2D>(&shape)) {
@@ -304,8 +301,8 @@ private:
     }
 
     b2World m_world;
-    PhysicsSlots<Body2DTag, BodyEntry> m_bodies;
-    PhysicsSlots<Fixture2DTag, FixtureEntry> m_fixtures;
+    PhysicsSlots<Body2DTag, BodyEntry> m_bodies{"Physics2D"};
+    PhysicsSlots<Fixture2DTag, FixtureEntry> m_fixtures{"Physics2D"};
     std::vector<Contact2DEvent> m_events;
     bool m_inStep = false;
 };

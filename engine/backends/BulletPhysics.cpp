@@ -30,6 +30,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/LayerMatrix.h"
+#include "engine/physics/PhysicsSlots.h"
 
 namespace ws {
 namespace {
@@ -443,6 +444,9 @@ public:
         return m_events;
     }
     const PhysicsEvents& events() const override { return m_events; }
+    bool contains(ColliderId id) const override { return m_colliders.contains(id); }
+    bool contains(BodyId id) const override { return m_bodies.contains(id); }
+    bool contains(CharacterId id) const override { return m_characters.contains(id); }
 
     // --- Layers --------------------------------------------------------------------------------
     void setLayerCollision(int a, int b, bool collide) override {
@@ -989,15 +993,9 @@ public:
 
 private:
     // --- Lookups -------------------------------------------------------------------------------
-    template <class Tag, class T>
-    static T* lookup(const PhysicsSlots<Tag, T>& slots, const PhysicsHandle<Tag>& id, const char* what, const char* kind) {
-        T* e = slots.get(id);
-        if (!e) Log::error(fmt::format("Physics: {} on {} {}", what, id.generation() ? "a destroyed" : "an empty", kind));
-        return e;
-    }
-    ColliderEntry* find(ColliderId id, const char* what) const { return lookup(m_colliders, id, what, "collider"); }
-    BodyEntry* find(BodyId id, const char* what) const { return lookup(m_bodies, id, what, "body"); }
-    CharacterEntry* find(CharacterId id, const char* what) const { return lookup(m_characters, id, what, "character"); }
+    ColliderEntry* find(ColliderId id, const char* what) const { return m_colliders.find(id, what, "collider"); }
+    BodyEntry* find(BodyId id, const char* what) const { return m_bodies.find(id, what, "body"); }
+    CharacterEntry* find(CharacterId id, const char* what) const { return m_characters.find(id, what, "character"); }
 
     static float sanitizeMass(float kg) {
         if (!std::isfinite(kg) || kg < 1e-4f) {

@@ -69,7 +69,7 @@ void CharacterController::destroyInServer(PhysicsModule& m) {
     m_id = {};
 }
 
-void CharacterController::pushChanges(PhysicsModule& m) {
+void CharacterController::pushChanges(PhysicsModule& m, bool moved) {
     if (!m_character) return;
     PhysicsServer& s = m.server();
     Vec3 scale = absScale(transform().lossyScale());
@@ -84,23 +84,51 @@ void CharacterController::pushChanges(PhysicsModule& m) {
         m_pushedLayer = object().layer();
         s.setColliderLayer(m_id, m_pushedLayer);
     }
+    if (!moved) return;
     Pose p = desiredPose();
     if (p.position != m_pushedPose.position) {
         s.warpCharacter(m_character, p.position);  // the game moved the object itself
         m_pushedPose = p;
+        m_blending = m_showingBlend = false;
     }
 }
 
+Vec3 CharacterController::exactPosition() const {
+    return m_showingBlend && !m_moved ? m_exact : transform().position();
+}
+
+void CharacterController::stepEnded() {
+    m_blending = m_stepMoved;
+    m_stepMoved = false;
+    if (!m_blending) return;
+    m_blendFrom = m_stepStart;
+    m_blendTo = m_exact;
+}
+
+void CharacterController::showBlend(float f) {
+    if (!m_blending) return;
+    transform().setPosition(lerp(m_blendFrom, m_blendTo, f));
+    m_showingBlend = true;
+}
+
 std::uint32_t CharacterController::move(Vec3 motion) {
-    Vec3 before = transform().position();
+    Vec3 before = exactPosition();
     std::uint32_t flags = kCollidedNone;
     if (m_module && m_character) {
-        pushChanges(*m_module);
+        pushChanges(*m_module, m_moved);
         flags = m_module->server().moveCharacter(m_character, motion);
         transform().setPosition(m_module->server().characterPosition(m_character) - scaledCenter());
         m_pushedPose = desiredPose();
     } else {
         transform().setPosition(before + motion);  // no physics: nothing to collide with
+    }
+    m_exact = transform().position();
+    m_showingBlend = false;
+    if (Time::state().inPhysicsStep) {
+        if (!m_stepMoved) m_stepStart = before;
+        m_stepMoved = true;
+    } else {
+        m_blending = false;  // moved in a frame: shown as it is
     }
     float dt = Time::deltaTime();
     m_velocity = dt > 0 ? (transform().position() - before) / dt : Vec3{};

@@ -2,7 +2,9 @@
 // sliding along what its layer collides with, climbing steps up to `stepOffset` and slopes up to
 // `slopeLimit`. It has no gravity of its own (simpleMove adds some). Rays and triggers see it as a
 // collider. The capsule's centre is the object's position plus `center` (turned with the object,
-// scaled by its world scale); the capsule itself never tilts.
+// scaled by its world scale); the capsule itself never tilts. When it is moved during physics steps
+// (from onPhysicsStep), its object shows the capsule blended between the last two steps in the
+// frames between them; moves made in frames are shown as they are.
 // Depends on Collider and the physics server's character controller.
 #pragma once
 
@@ -48,15 +50,28 @@ protected:
     Pose desiredPose() const override;
     void createInServer(PhysicsModule& m) override;
     void destroyInServer(PhysicsModule& m) override;
-    void pushChanges(PhysicsModule& m) override;
+    void pushChanges(PhysicsModule& m, bool moved) override;
 
 private:
+    friend class PhysicsModule;
     CharacterDef definition(Vec3 scale) const;
     Vec3 scaledCenter() const;
+    /// The object's exact position (the transform may show a blend).
+    Vec3 exactPosition() const;
+    /// After each physics step: what to blend between until the next one.
+    void stepEnded();
+    /// Shows the pose `f` (0..1) of the way from the previous step to the last.
+    void showBlend(float f);
 
     CharacterId m_character;
     Vec3 m_velocity;
     float m_fallSpeed = 0;
+    Vec3 m_exact;          // object position after the last move
+    Vec3 m_stepStart;      // object position before the first move of the running step
+    Vec3 m_blendFrom, m_blendTo;
+    bool m_stepMoved = false;
+    bool m_blending = false;
+    bool m_showingBlend = false;
 };
 
 }  // namespace ws

@@ -25,7 +25,11 @@ Bounds Collider::bounds() const {
 }
 
 void Collider::refresh() {
-    if (m_module) pushChanges(*m_module);
+    if (m_module) pushChanges(*m_module, true);
+}
+
+void Collider::transformChanged(Transform&) {
+    if (m_module) m_module->colliderMoved(this);
 }
 
 void Collider::onEnable() {
@@ -61,7 +65,7 @@ void Collider::destroyInServer(PhysicsModule& m) {
     m_id = {};
 }
 
-void Collider::pushChanges(PhysicsModule& m) {
+void Collider::pushChanges(PhysicsModule& m, bool moved) {
     PhysicsServer& s = m.server();
     Vec3 scale = absScale(transform().lossyScale());
     ShapeKey key = shapeKey(scale);
@@ -72,6 +76,7 @@ void Collider::pushChanges(PhysicsModule& m) {
         if (m_id && m_body) m_body->rebind();
         return;
     }
+    if (!moved && key == m_pushedKey && isTrigger == m_pushedTrigger && object().layer() == m_pushedLayer) return;
     if (key != m_pushedKey) {
         m_pushedKey = key;
         ShapeDef shape;
@@ -86,12 +91,14 @@ void Collider::pushChanges(PhysicsModule& m) {
         m_pushedLayer = object().layer();
         s.setColliderLayer(m_id, m_pushedLayer);
     }
+    if (!moved) return;
     Pose p = desiredPose();
     if (m_body && m_body->drives(this)) {
         // Physics moves this one; a pose that differs from what physics wrote is a teleport.
         if (!samePose(p, m_body->m_written)) {
             s.setColliderPose(m_id, p.position, p.rotation);
             m_body->m_written = p;
+            m_body->teleported();
         }
         m_pushedPose = p;
     } else if (!samePose(p, m_pushedPose)) {

@@ -1,7 +1,8 @@
 // Collider: base of the 3D collider components (box, sphere, capsule, mesh, terrain, and the
 // character controller). While enabled and active it owns a collider in the physics server, made
-// from its fields at the object's world scale, on the object's layer, at the object's pose; the
-// module pushes later changes of pose and fields at each fixed step.
+// from its fields at the object's world scale, on the object's layer, at the object's pose. It
+// watches its transform, so the module pushes a new pose only after the object (or an ancestor)
+// moved; changed fields are pushed at each fixed step.
 // Depends on engine/scene, PhysicsModule. Limits: friction and bounciness are read when the
 // server collider is made (enable it again to change them).
 #pragma once
@@ -12,6 +13,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 
 namespace ws {
 
@@ -19,7 +21,7 @@ class PhysicsModule;
 class Rigidbody;
 template <class T> class TypeBuilder;
 
-class Collider : public Component {
+class Collider : public Component, private TransformObserver {
 public:
     /// Triggers report overlaps (onTriggerEnter/Exit) and push nothing.
     bool isTrigger = false;
@@ -58,7 +60,8 @@ protected:
     // Server plumbing that the character controller replaces.
     virtual void createInServer(PhysicsModule& m);
     virtual void destroyInServer(PhysicsModule& m);
-    virtual void pushChanges(PhysicsModule& m);
+    /// Pushes changed fields, and the pose too when the transform `moved`.
+    virtual void pushChanges(PhysicsModule& m, bool moved);
 
     PhysicsModule* m_module = nullptr;
     ColliderId m_id;
@@ -67,11 +70,15 @@ protected:
     ShapeKey m_pushedKey;
     bool m_pushedTrigger = false;
     int m_pushedLayer = 0;
+    bool m_moved = false;  // its transform changed since the last push (queued in the module)
 
 private:
     friend class PhysicsModule;
     friend class Rigidbody;
+    void transformChanged(Transform& t) override;
+
     Rigidbody* m_body = nullptr;
+    std::uint32_t m_slot = 0;  // place in the module's list
 };
 
 }  // namespace ws

@@ -87,7 +87,7 @@ void Collider2D::create() {
 
 void Collider2D::destroy() {
     Physics2DServer& s = m_module->server2D();
-    if (m_fixture) s.destroyFixture(m_fixture);  // gone already when its body was destroyed
+    if (s.contains(m_fixture)) s.destroyFixture(m_fixture);  // gone already when its body was destroyed
     if (m_ownBody) s.destroyBody(m_ownBody);
     m_fixture = {};
     m_ownBody = {};

@@ -23,25 +23,19 @@ struct NullPhysics2DServer::Fixture {
 };
 
 namespace {
-template <class Tag, class T>
-T* lookup(const PhysicsSlots<Tag, T>& slots, const PhysicsHandle<Tag>& id, const char* what, const char* kind) {
-    T* e = slots.get(id);
-    if (!e) Log::error(fmt::format("Physics2D: {} on {} {}", what, id.generation() ? "a destroyed" : "an empty", kind));
-    return e;
-}
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 }  // namespace
 
 NullPhysics2DServer::NullPhysics2DServer()
-    : m_bodies(std::make_unique<PhysicsSlots<Body2DTag, Body>>()),
-      m_fixtures(std::make_unique<PhysicsSlots<Fixture2DTag, Fixture>>()) {}
+    : m_bodies(std::make_unique<PhysicsSlots<Body2DTag, Body>>("Physics2D")),
+      m_fixtures(std::make_unique<PhysicsSlots<Fixture2DTag, Fixture>>("Physics2D")) {}
 NullPhysics2DServer::~NullPhysics2DServer() = default;
 
 NullPhysics2DServer::Body* NullPhysics2DServer::find(Body2DId id, const char* what) const {
-    return lookup(*m_bodies, id, what, "body");
+    return m_bodies->find(id, what, "body");
 }
 NullPhysics2DServer::Fixture* NullPhysics2DServer::find(Fixture2DId id, const char* what) const {
-    return lookup(*m_fixtures, id, what, "fixture");
+    return m_fixtures->find(id, what, "fixture");
 }
 
 void NullPhysics2DServer::setGravity(Vec2 g) {

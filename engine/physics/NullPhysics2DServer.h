@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/physics/Physics2DServer.h"
+#include "engine/physics/PhysicsSlots.h"
 
 namespace ws {
 
@@ -19,6 +20,8 @@ public:
     const std::vector<Contact2DEvent>& step(float dt) override;
     const std::vector<Contact2DEvent>& events() const override;
 
+    bool contains(Body2DId id) const override { return m_bodies->contains(id); }
+    bool contains(Fixture2DId id) const override { return m_fixtures->contains(id); }
     Body2DId createBody(const Body2DDef& def) override;
     void destroyBody(Body2DId id) override;
     void setBodyTransform(Body2DId id, Vec2 position, float angle) override;

@@ -88,12 +88,6 @@ Aabb shapeBounds(const ShapeDef& shape, Vec3 center, const Pose& pose) {
     return pointsBounds(corners);
 }
 
-template <class Tag, class T>
-T* lookup(const PhysicsSlots<Tag, T>& slots, const PhysicsHandle<Tag>& id, const char* what, const char* kind) {
-    T* e = slots.get(id);
-    if (!e) Log::error(fmt::format("Physics: {} on {} {}", what, id.generation() ? "a destroyed" : "an empty", kind));
-    return e;
-}
 
 }  // namespace
 
@@ -105,13 +99,13 @@ NullPhysicsServer::NullPhysicsServer()
 NullPhysicsServer::~NullPhysicsServer() = default;
 
 NullPhysicsServer::Collider* NullPhysicsServer::find(ColliderId id, const char* what) const {
-    return lookup(*m_colliders, id, what, "collider");
+    return m_colliders->find(id, what, "collider");
 }
 NullPhysicsServer::Body* NullPhysicsServer::find(BodyId id, const char* what) const {
-    return lookup(*m_bodies, id, what, "body");
+    return m_bodies->find(id, what, "body");
 }
 NullPhysicsServer::Character* NullPhysicsServer::find(CharacterId id, const char* what) const {
-    return lookup(*m_characters, id, what, "character");
+    return m_characters->find(id, what, "character");
 }
 
 void NullPhysicsServer::setGravity(Vec3 g) {

@@ -9,6 +9,7 @@
 
 #include "engine/physics/LayerMatrix.h"
 #include "engine/physics/PhysicsServer.h"
+#include "engine/physics/PhysicsSlots.h"
 
 namespace ws {
 
@@ -21,6 +22,9 @@ public:
     Vec3 gravity() const override;
     const PhysicsEvents& step(float dt) override;
     const PhysicsEvents& events() const override;
+    bool contains(ColliderId id) const override { return m_colliders->contains(id); }
+    bool contains(BodyId id) const override { return m_bodies->contains(id); }
+    bool contains(CharacterId id) const override { return m_characters->contains(id); }
 
     void setLayerCollision(int a, int b, bool collide) override;
     bool layerCollision(int a, int b) const override;

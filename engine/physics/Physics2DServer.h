@@ -1,8 +1,8 @@
 // The 2D physics server: static, kinematic and dynamic bodies with circle and box fixtures
 // (solid or sensor), one fixed step at a time, and begin/end contact events collected during the
 // step and handed back after it. Positions in world units, angles in degrees, angular velocity
-// in degrees per second. Ids test false once their object is gone; calls with a stale id log an
-// error and do nothing. Depends on: engine/math, PhysicsHandle. Backends:
+// in degrees per second. Ids are plain handles; `contains` tells whether one is still live, and
+// calls with a stale id log an error and do nothing. Depends on: engine/math, engine/core/Handle.h. Backends:
 // engine/backends/Box2DPhysics.h; NullPhysics2DServer without a library.
 // Limits: contacts need at least one dynamic body (kinematic-static and kinematic-kinematic
 // pairs never touch); no joints, no ray casts.
@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "engine/math/Vec.h"
-#include "engine/physics/PhysicsHandle.h"
+#include "engine/core/Handle.h"
 
 namespace ws {
 
 struct Body2DTag;
 struct Fixture2DTag;
-/// A 2D body; tests false once destroyed.
-using Body2DId = PhysicsHandle<Body2DTag>;
-/// A fixture (collision shape) on a 2D body; tests false once destroyed.
-using Fixture2DId = PhysicsHandle<Fixture2DTag>;
+/// A 2D body.
+using Body2DId = Handle<Body2DTag>;
+/// A fixture (collision shape) on a 2D body.
+using Fixture2DId = Handle<Fixture2DTag>;
 
 enum class BodyType2D { Static, Kinematic, Dynamic };
 
@@ -99,6 +99,9 @@ public:
     /// Events of the last step.
     virtual const std::vector<Contact2DEvent>& events() const = 0;
 
+    /// Whether the object behind an id still exists (false for empty and stale ids; never logs).
+    virtual bool contains(Body2DId id) const = 0;
+    virtual bool contains(Fixture2DId id) const = 0;
     virtual Body2DId createBody(const Body2DDef& def) = 0;
     /// Destroys the body and its fixtures; no end events are sent for their contacts.
     virtual void destroyBody(Body2DId id) = 0;

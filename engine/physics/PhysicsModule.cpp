@@ -56,7 +56,10 @@ PhysicsModule::PhysicsModule(std::unique_ptr<PhysicsServer> server, std::unique_
 
 PhysicsModule::~PhysicsModule() {
     // Components that outlive the module must not call into it.
-    for (Collider* c : m_colliders) c->m_module = nullptr;
+    for (Collider* c : m_colliders) {
+        c->transform().removeObserver(c);
+        c->m_module = nullptr;
+    }
     for (Rigidbody* r : m_bodies) r->m_module = nullptr;
     for (Collider2D* c : m_colliders2D) c->m_module = nullptr;
     for (Rigidbody2D* r : m_bodies2D) r->m_module = nullptr;
@@ -84,47 +87,96 @@ Body* nearestBody(const SceneObject& o, const PhysicsModule* m) {
             if (b->serverModule() == m) return b;
     return nullptr;
 }
+
+Pose objectPose(const Transform& t) { return {t.position(), t.rotation()}; }
 }  // namespace
+
+void PhysicsModule::colliderMoved(Collider* c) {
+    if (c == m_writingCollider || (m_writingBody && c->m_body == m_writingBody)) return;
+    if (c->m_moved) return;
+    c->m_moved = true;
+    m_moved.push_back(c);
+}
+
+void PhysicsModule::setBody(Collider* c, Rigidbody* body) {
+    if (c->m_body == body) return;
+    if (c->m_body) std::erase(c->m_body->m_colliders, c);
+    c->m_body = body;
+    if (body) body->m_colliders.push_back(c);
+}
+
+void PhysicsModule::dropServerBody(Collider* c) {
+    // The server body on `c` goes; when it was its rigid body's own, the rigid body keeps the
+    // velocities for the body it gets next.
+    Rigidbody* rb = c->m_body;
+    if (rb && rb->m_main == c) {
+        if (rb->m_id) {
+            rb->m_velocity = m_server->velocity(rb->m_id);
+            rb->m_angularVelocity = m_server->angularVelocity(rb->m_id);
+        }
+        rb->m_id = {};
+        rb->m_main = nullptr;
+    }
+    if (c->m_id)
+        if (BodyId b = m_server->colliderBody(c->m_id)) m_server->destroyBody(b);
+}
 
 std::uint64_t PhysicsModule::addCollider(Collider* c) {
     c->m_module = this;
     c->m_value = m_nextValue++;
     m_byValue[c->m_value] = c;
+    c->m_slot = std::uint32_t(m_colliders.size());
     m_colliders.push_back(c);
+    c->m_moved = false;
+    c->transform().addObserver(c);
+    if (auto* cc = dynamic_cast<CharacterController*>(c)) m_characters.push_back(cc);
     c->createInServer(*this);
-    c->m_body = nearestBody<Rigidbody>(c->object(), this);
+    setBody(c, nearestBody<Rigidbody>(c->object(), this));
     if (c->m_body) c->m_body->rebind();
     return c->m_value;
 }
 
 void PhysicsModule::removeCollider(Collider* c) {
-    std::erase(m_colliders, c);
+    // Swap-remove: the last collider takes its place.
+    Collider* last = m_colliders.back();
+    m_colliders[c->m_slot] = last;
+    last->m_slot = c->m_slot;
+    m_colliders.pop_back();
+    if (c->m_moved) std::erase(m_moved, c);
+    c->m_moved = false;
+    c->transform().removeObserver(c);
+    if (auto* cc = dynamic_cast<CharacterController*>(c)) std::erase(m_characters, cc);
     m_byValue.erase(c->m_value);
     Rigidbody* rb = c->m_body;
-    if (rb && rb->m_main == c && rb->m_id) {
-        rb->m_velocity = m_server->velocity(rb->m_id);
-        rb->m_angularVelocity = m_server->angularVelocity(rb->m_id);
-    }
+    dropServerBody(c);
     c->destroyInServer(*this);
-    c->m_body = nullptr;
+    setBody(c, nullptr);
     c->m_module = nullptr;
     if (rb) rb->rebind();
+}
+
+void PhysicsModule::rebindSubtree(SceneObject& o, Rigidbody* added, std::vector<Rigidbody*>& touched) {
+    // Only the body's own subtree can change hands; a descendant with a body of its own keeps its part.
+    if (&o != &added->object())
+        for (Rigidbody* b : o.getComponents<Rigidbody>())
+            if (b->m_module == this) return;
+    for (Collider* c : o.getComponents<Collider>()) {
+        if (c->m_module != this) continue;
+        Rigidbody* nb = nearestBody<Rigidbody>(c->object(), this);
+        if (nb == c->m_body) continue;
+        Rigidbody* ob = c->m_body;
+        dropServerBody(c);
+        setBody(c, nb);
+        if (ob && std::find(touched.begin(), touched.end(), ob) == touched.end()) touched.push_back(ob);
+    }
+    for (const auto& ch : o.children()) rebindSubtree(*ch, added, touched);
 }
 
 void PhysicsModule::addRigidbody(Rigidbody* r) {
     r->m_module = this;
     m_bodies.push_back(r);
     std::vector<Rigidbody*> touched{r};
-    for (Collider* c : m_colliders) {
-        Rigidbody* nb = nearestBody<Rigidbody>(c->object(), this);
-        if (nb == c->m_body) continue;
-        Rigidbody* ob = c->m_body;
-        if (ob && ob->m_main == c && ob->m_id) ob->m_velocity = m_server->velocity(ob->m_id);
-        if (c->m_id)
-            if (BodyId b = m_server->colliderBody(c->m_id)) m_server->destroyBody(b);
-        c->m_body = nb;
-        if (ob) touched.push_back(ob);
-    }
+    rebindSubtree(r->object(), r, touched);
     for (Rigidbody* b : touched) b->rebind();
 }
 
@@ -139,22 +191,19 @@ void PhysicsModule::removeRigidbody(Rigidbody* r) {
     r->m_module = nullptr;
     std::erase(m_bodies, r);
     std::vector<Rigidbody*> touched;
-    for (Collider* c : m_colliders) {
-        if (c->m_body != r) continue;
+    std::vector<Collider*> cols = std::move(r->m_colliders);
+    r->m_colliders.clear();
+    for (Collider* c : cols) {
+        c->m_body = nullptr;
         if (c->m_id)
-            if (BodyId b = m_server->colliderBody(c->m_id)) m_server->destroyBody(b);
-        c->m_body = nearestBody<Rigidbody>(c->object(), this);
+            if (BodyId b = m_server->colliderBody(c->m_id)) m_server->destroyBody(b);  // a follower's
+        setBody(c, nearestBody<Rigidbody>(c->object(), this));
         if (c->m_body && std::find(touched.begin(), touched.end(), c->m_body) == touched.end()) touched.push_back(c->m_body);
     }
     for (Rigidbody* b : touched) b->rebind();
 }
 
-std::vector<Collider*> PhysicsModule::collidersOf(const Rigidbody* r) const {
-    std::vector<Collider*> out;
-    for (Collider* c : m_colliders)
-        if (c->m_body == r) out.push_back(c);
-    return out;
-}
+const std::vector<Collider*>& PhysicsModule::collidersOf(const Rigidbody* r) const { return r->m_colliders; }
 
 std::uint64_t PhysicsModule::addCollider2D(Collider2D* c) {
     c->m_module = this;
@@ -192,7 +241,9 @@ void PhysicsModule::addRigidbody2D(Rigidbody2D* r) {
     r->m_writtenPosition = p.position;
     r->m_writtenAngle = p.angle;
     m_bodies2D.push_back(r);
-    for (Collider2D* c : m_colliders2D) {
+    // Only colliders on the body's object and below can change hands.
+    for (Collider2D* c : r->object().getComponentsInChildren<Collider2D>(true)) {
+        if (c->m_module != this) continue;
         Rigidbody2D* nb = nearestBody<Rigidbody2D>(c->object(), this);
         if (nb == c->m_body) continue;
         c->destroy();
@@ -202,16 +253,16 @@ void PhysicsModule::addRigidbody2D(Rigidbody2D* r) {
 }
 
 void PhysicsModule::removeRigidbody2D(Rigidbody2D* r) {
+    std::vector<Collider2D*> cols = collidersOf(r);
+    for (Collider2D* c : cols) c->destroy();
     if (r->m_id) {
         r->m_velocity = m_server2D->velocity(r->m_id);
-        m_server2D->destroyBody(r->m_id);  // its fixtures go with it
+        m_server2D->destroyBody(r->m_id);
     }
     r->m_id = {};
     r->m_module = nullptr;
     std::erase(m_bodies2D, r);
-    for (Collider2D* c : m_colliders2D) {
-        if (c->m_body != r) continue;
-        c->destroy();
+    for (Collider2D* c : cols) {
         c->m_body = nearestBody<Rigidbody2D>(c->object(), this);
         c->create();
     }
@@ -219,8 +270,8 @@ void PhysicsModule::removeRigidbody2D(Rigidbody2D* r) {
 
 std::vector<Collider2D*> PhysicsModule::collidersOf(const Rigidbody2D* r) const {
     std::vector<Collider2D*> out;
-    for (Collider2D* c : m_colliders2D)
-        if (c->m_body == r) out.push_back(c);
+    for (Collider2D* c : r->object().getComponentsInChildren<Collider2D>(true))
+        if (c->m_module == this && c->m_body == r) out.push_back(c);
     return out;
 }
 
@@ -228,7 +279,13 @@ std::vector<Collider2D*> PhysicsModule::collidersOf(const Rigidbody2D* r) const 
 
 void PhysicsModule::syncToServers() {
     for (Rigidbody* r : m_bodies) r->pushSettings();
-    for (std::size_t i = 0; i < m_colliders.size(); ++i) m_colliders[i]->pushChanges(*this);
+    // Fields are compared on every collider; poses only on those whose transform changed.
+    for (std::size_t i = 0; i < m_colliders.size(); ++i) {
+        Collider* c = m_colliders[i];
+        c->pushChanges(*this, c->m_moved);
+    }
+    for (Collider* c : m_moved) c->m_moved = false;
+    m_moved.clear();
     for (Rigidbody2D* r : m_bodies2D) r->pushChanges();
     for (std::size_t i = 0; i < m_colliders2D.size(); ++i) m_colliders2D[i]->pushChanges();
 }
@@ -238,24 +295,31 @@ void PhysicsModule::physicsStep(float dt) {
     // Copies: callbacks may call into the servers.
     PhysicsEvents events = m_server->step(dt);
     std::vector<Contact2DEvent> events2D = m_server2D->step(dt);
+    ++m_stepsThisFrame;
+    m_lastStep = dt;
 
-    bool moved = false;
     for (Rigidbody* r : m_bodies) {
         if (!r->m_main || !r->drives(r->m_main)) continue;
         Pose p = r->objectPoseFor(m_server->bodyPose(r->m_id));
         Transform& t = r->transform();
+        m_writingBody = r;  // its own colliders are where physics put them already
         t.setPosition(p.position);
         t.setRotation(p.rotation);
+        m_writingBody = nullptr;
         // Kept as the scene reads it back, so that the next sync sees no change.
         r->m_written = r->m_main->desiredPose();
         r->m_main->m_pushedPose = r->m_written;
         r->m_velocity = m_server->velocity(r->m_id);
         r->m_angularVelocity = m_server->angularVelocity(r->m_id);
-        moved = true;
+        Pose now = objectPose(t);
+        r->m_stepFrom = r->m_stepped ? r->m_stepTo : now;
+        r->m_stepTo = now;
+        r->m_stepped = std::min(r->m_stepped + 1, 2);
+        // The body's other colliders follow it now, not a step late.
+        for (Collider* c : r->m_colliders)
+            if (c != r->m_main) c->pushChanges(*this, true);
     }
-    if (moved)  // the other colliders of moved bodies follow them now, not a step late
-        for (Collider* c : m_colliders)
-            if (c->m_body && c != c->m_body->m_main && c->m_body->drives(c->m_body->m_main)) c->pushChanges(*this);
+    for (CharacterController* cc : m_characters) cc->stepEnded();
     for (Rigidbody2D* r : m_bodies2D) {
         if (!r->dynamic() || !r->m_id) continue;
         Vec2 p = m_server2D->bodyPosition(r->m_id);
@@ -271,6 +335,37 @@ void PhysicsModule::physicsStep(float dt) {
 
     deliver(events);
     deliver2D(events2D);
+}
+
+void PhysicsModule::animate(float delta, float) {
+    // The same remainder as the engine's step accumulator, without reaching into it.
+    m_sinceStep += delta - float(m_stepsThisFrame) * m_lastStep;
+    m_stepsThisFrame = 0;
+    m_sinceStep = std::clamp(m_sinceStep, 0.0f, m_lastStep);
+    showInterpolated();
+}
+
+void PhysicsModule::showInterpolated() {
+    const float f = stepFraction();
+    for (Rigidbody* r : m_bodies) {
+        // A body the game moved since the step keeps the game's pose.
+        if (!r->interpolation || r->m_stepped < 2 || !r->drives(r->m_main) || r->m_main->m_moved) continue;
+        Transform& t = r->transform();
+        Vec3 p = lerp(r->m_stepFrom.position, r->m_stepTo.position, f);
+        Quat q = lerp(r->m_stepFrom.rotation, r->m_stepTo.rotation, f);
+        m_writingBody = r;
+        t.setPosition(p);
+        t.setRotation(q);
+        m_writingBody = nullptr;
+        r->m_written = r->m_main->desiredPose();  // what the scene shows; not a teleport
+        r->m_main->m_pushedPose = r->m_written;
+    }
+    for (CharacterController* cc : m_characters) {
+        if (cc->m_moved) continue;
+        m_writingCollider = cc;
+        cc->showBlend(f);
+        m_writingCollider = nullptr;
+    }
 }
 
 void PhysicsModule::deliver(const PhysicsEvents& events) {

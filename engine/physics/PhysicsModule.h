@@ -1,11 +1,11 @@
 // PhysicsModule: puts the 3D and 2D physics servers into the frame. Collider, Rigidbody and
 // CharacterController components (and their 2D kin) register here while enabled; at each fixed
 // step, after every onPhysicsStep, the module
-//   1. pushes scene state to the servers: poses of colliders whose object moved (a dynamic body
-//      moved by game code is teleported), and fields that changed (sizes, trigger flags, layers,
-//      body settings),
+//   1. pushes scene state to the servers: poses of the colliders whose transform told it that
+//      they moved (a dynamic body moved by game code is teleported), and fields that changed
+//      (sizes, trigger flags, layers, body settings),
 //   2. steps both worlds by the fixed step,
-//   3. writes dynamic bodies' poses back to their objects,
+//   3. writes dynamic bodies' poses back to their objects (not taken for moves by the game),
 //   4. delivers trigger enter/exit and collision enter (3D and 2D) to the components on the
 //      objects of both colliders (and of their rigid bodies when those sit elsewhere), each inside
 //      the engine's callback guard. Components receive these even while disabled, so one can
@@ -16,8 +16,14 @@
 // that never touch each other. Moves of the transform reach the servers at the next step (or at
 // Physics::syncTransforms()).
 //
+// Between steps (in the animate phase, before onLateFrame) the objects of interpolating dynamic
+// bodies, and of character controllers moved during steps, show their pose blended between the
+// last two steps, so motion looks smooth when frames outnumber steps (slow motion). Ray casts and
+// Rigidbody::position() keep the exact pose of the last step.
+//
 // Depends on engine/scene and the physics servers. The app installs it with the Bullet and Box2D
-// servers; tests may pass null servers. Limits: no interpolation; one body per Rigidbody.
+// servers; tests may pass null servers. Limits: one body per Rigidbody; the blend lags the
+// simulation by up to one step.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +37,7 @@
 
 namespace ws {
 
+class CharacterController;
 class Collider;
 class Rigidbody;
 class Collider2D;
@@ -49,6 +56,9 @@ public:
 
     void attach(Engine& e) override { m_engine = &e; }
     void physicsStep(float fixedDelta) override;
+    void animate(float delta, float unscaledDelta) override;
+    /// How far the frame is between the last step and the next, 0..1 (what interpolation uses).
+    float stepFraction() const { return m_lastStep > 0 ? m_sinceStep / m_lastStep : 1.0f; }
 
     /// Pushes moved transforms and changed fields to the servers now.
     void syncToServers();
@@ -66,19 +76,33 @@ public:
     void addRigidbody2D(Rigidbody2D* r);
     void removeRigidbody2D(Rigidbody2D* r);
     /// Colliders currently registered that use `r`.
-    std::vector<Collider*> collidersOf(const Rigidbody* r) const;
+    const std::vector<Collider*>& collidersOf(const Rigidbody* r) const;
     std::vector<Collider2D*> collidersOf(const Rigidbody2D* r) const;
+    /// A registered collider's transform changed (from its observer).
+    void colliderMoved(Collider* c);
 
 private:
     void deliver(const PhysicsEvents& events);
     void deliver2D(const std::vector<Contact2DEvent>& events);
+    void setBody(Collider* c, Rigidbody* body);
+    void dropServerBody(Collider* c);
+    void rebindSubtree(SceneObject& root, Rigidbody* added, std::vector<Rigidbody*>& touched);
+    void showInterpolated();
 
     Engine* m_engine = nullptr;
     std::unique_ptr<PhysicsServer> m_server;
     std::unique_ptr<Physics2DServer> m_server2D;
     std::uint64_t m_nextValue = 1;
     std::vector<Collider*> m_colliders;
+    std::vector<Collider*> m_moved;  // colliders whose transform changed since their last push
+    std::vector<CharacterController*> m_characters;
     std::vector<Rigidbody*> m_bodies;
+    // Transform writes of the module itself, which the colliders' observers must not take for moves.
+    const Rigidbody* m_writingBody = nullptr;
+    const Collider* m_writingCollider = nullptr;
+    int m_stepsThisFrame = 0;
+    float m_lastStep = 0;
+    float m_sinceStep = 0;
     std::vector<Collider2D*> m_colliders2D;
     std::vector<Rigidbody2D*> m_bodies2D;
     std::unordered_map<std::uint64_t, Collider*> m_byValue;

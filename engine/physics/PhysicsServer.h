@@ -1,8 +1,8 @@
 // The 3D physics server: colliders (box, sphere, capsule, static mesh, heightfield) on 32 layers
 // with a collision matrix, ray casts, trigger volumes, rigid bodies, kinematic character
-// controllers and one fixed step at a time. Everything is reached through ids that test false
-// once their object is gone; a call with an empty or stale id logs an error and does nothing (or
-// returns the default value). Events are collected during step() and handed back after it, never
+// controllers and one fixed step at a time. Everything is reached through plain ids; `contains`
+// tells whether one is still live, and a call with an empty or stale id logs an error and does
+// nothing (or returns the default value). Events are collected during step() and handed back after it, never
 // from inside the library.
 // Depends on: engine/math, engine/physics/PhysicsTypes.h. Backends: engine/backends/BulletPhysics.h;
 // NullPhysicsServer for headless runs without physics.
@@ -28,6 +28,10 @@ public:
     virtual const PhysicsEvents& step(float dt) = 0;
     /// The events of the last step (empty before the first).
     virtual const PhysicsEvents& events() const = 0;
+    /// Whether the object behind an id still exists (false for empty and stale ids; never logs).
+    virtual bool contains(ColliderId id) const = 0;
+    virtual bool contains(BodyId id) const = 0;
+    virtual bool contains(CharacterId id) const = 0;
 
     // --- Layers --------------------------------------------------------------------------------
     /// Lets colliders on layers a and b collide (and trigger each other), both ways; default on.

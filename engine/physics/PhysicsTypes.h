@@ -1,7 +1,7 @@
 // Plain value types of the 3D physics server: ids, shape and object definitions with defaults,
 // ray hits and the events a step produces. Units are metres, kilograms and seconds; rotations are
 // quaternions, angular velocities radians per second (the physical unit the solver works in).
-// Depends on: engine/math, PhysicsHandle. Limits: meshes and heightfields are static shapes
+// Depends on: engine/math, engine/core/Handle.h. Limits: meshes and heightfields are static shapes
 // (a body on one is forced kinematic).
 #pragma once
 
@@ -12,19 +12,19 @@
 
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
-#include "engine/physics/PhysicsHandle.h"
+#include "engine/core/Handle.h"
 
 namespace ws {
 
 struct ColliderTag;
 struct BodyTag;
 struct CharacterTag;
-/// A collider in a PhysicsServer; tests false once destroyed.
-using ColliderId = PhysicsHandle<ColliderTag>;
-/// A rigid body attached to a collider; tests false once destroyed.
-using BodyId = PhysicsHandle<BodyTag>;
-/// A kinematic character controller; tests false once destroyed.
-using CharacterId = PhysicsHandle<CharacterTag>;
+/// A collider in a PhysicsServer (whether it still exists is the server's `contains`).
+using ColliderId = Handle<ColliderTag>;
+/// A rigid body attached to a collider.
+using BodyId = Handle<BodyTag>;
+/// A kinematic character controller.
+using CharacterId = Handle<CharacterTag>;
 
 /// Number of collision layers.
 inline constexpr int kPhysicsLayerCount = 32;

@@ -14,7 +14,8 @@ void Rigidbody::reflect(TypeBuilder<Rigidbody>& t) {
         .field("angularDrag", &Rigidbody::angularDrag)
         .field("useGravity", &Rigidbody::useGravity)
         .field("isKinematic", &Rigidbody::isKinematic)
-        .field("freezeRotation", &Rigidbody::freezeRotation);
+        .field("freezeRotation", &Rigidbody::freezeRotation)
+        .field("interpolation", &Rigidbody::interpolation);
 }
 
 void Rigidbody::onEnable() {
@@ -46,7 +47,7 @@ BodyDef Rigidbody::bodyDef(bool follower) const {
 void Rigidbody::rebind() {
     if (!m_module) return;
     PhysicsServer& s = m_module->server();
-    std::vector<Collider*> cols = m_module->collidersOf(this);
+    const std::vector<Collider*>& cols = m_colliders;
     Collider* main = nullptr;
     for (int pass = 0; pass < 2 && !main; ++pass)  // its own object first, then descendants
         for (Collider* c : cols)
@@ -70,6 +71,7 @@ void Rigidbody::rebind() {
             Quat inv = transform().rotation().conjugate();
             m_relRot = inv * m_written.rotation;
             m_relPos = inv * (m_written.position - transform().position());
+            m_stepped = 0;
         }
     }
     // The others follow the object; none of the body's colliders touch each other.
@@ -100,6 +102,7 @@ void Rigidbody::pushSettings() {
             s.setColliderPose(m_main->m_id, p.position, p.rotation);
             m_written = p;
             m_main->m_pushedPose = p;
+            teleported();
         }
         s.setKinematic(m_id, isKinematic);
     }

@@ -9,6 +9,8 @@
 // carry kinematic bodies.
 #pragma once
 
+#include <vector>
+
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/Component.h"
 
@@ -29,6 +31,9 @@ public:
     bool isKinematic = false;
     /// Locks rotation about every axis.
     bool freezeRotation = false;
+    /// While dynamic, the object shows its pose blended between the last two physics steps, so it
+    /// moves smoothly when frames come faster than steps; position() stays the exact pose.
+    bool interpolation = true;
 
     void setMass(float kg);
     void setDrag(float d);
@@ -81,6 +86,8 @@ private:
     void pushSettings();
     /// True when `c` carries this body and physics drives the pose.
     bool drives(const Collider* c) const { return c == m_main && m_id && !isKinematic; }
+    /// The game moved the object: no blending across the jump.
+    void teleported() { m_stepped = 0; }
     BodyDef bodyDef(bool follower) const;
 
     PhysicsModule* m_module = nullptr;
@@ -92,6 +99,9 @@ private:
     Pose m_written;          // the body collider's pose last written to (or pushed from) the scene
     Vec3 m_relPos;           // the body collider's place in this object's frame (unscaled)
     Quat m_relRot;
+    std::vector<Collider*> m_colliders;  // the colliders that use this body
+    Pose m_stepFrom, m_stepTo;           // object poses after the last two steps, for blending
+    int m_stepped = 0;                   // how many of those are known (0..2)
     /// Pose of this object for a body collider at `p`.
     Pose objectPoseFor(const Pose& p) const;
 };

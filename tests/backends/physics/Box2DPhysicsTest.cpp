@@ -59,9 +59,9 @@ TEST(Box2DPhysics, SensorContactsEndOnSeparationButNotOnDisable) {
     auto ended = stepEvents();
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_FALSE(ended[0].began);
-    EXPECT_TRUE(tip);
+    EXPECT_TRUE(p->contains(tip));
     p->destroyBody(pointer);
-    EXPECT_FALSE(tip);
+    EXPECT_FALSE(p->contains(tip));
 }
 
 }  // namespace

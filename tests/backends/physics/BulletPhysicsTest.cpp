@@ -105,14 +105,12 @@ TEST(BulletPhysics, TriggersAndDisabledCollidersInQueries) {
     EXPECT_NEAR(p->raycast({0, 0, 0}, {0, 0, 1})->distance, 19.0f, 0.02f);
 
     p->destroyCollider(wall);
-    EXPECT_FALSE(wall);
+    EXPECT_FALSE(p->contains(wall));
     EXPECT_FALSE(p->raycast({0, 0, 0}, {0, 0, 1}));
     Log::clear();
     p->setColliderPose(wall, {}, {});
     EXPECT_EQ(Log::count(LogLevel::Error, "Physics: setColliderPose on a destroyed collider"), 1);
-    EXPECT_TRUE(trigger);
-    p.reset();
-    EXPECT_FALSE(trigger);  // handles die with their server
+    EXPECT_TRUE(p->contains(trigger));
 }
 
 TEST(BulletPhysics, ClosedMeshCrossedTwiceGivesOneHit) {
@@ -243,7 +241,7 @@ TEST(BulletPhysics, DestroyedColliderLeavesTriggerWithoutExit) {
     BodyId body = p->createBody(ball, {.useGravity = false});
     EXPECT_EQ(p->step(kDt).triggers.size(), 1u);
     p->destroyCollider(ball);
-    EXPECT_FALSE(body);
+    EXPECT_FALSE(p->contains(body));
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(p->step(kDt).triggers.empty());
 }
 

@@ -12,8 +12,8 @@ TEST(NullPhysics, StaleIdsNeverReachAReusedSlot) {
     p.destroyCollider(a);
     ColliderId b = p.createCollider({.userValue = 2});  // takes a's slot
     EXPECT_EQ(a.index(), b.index());
-    EXPECT_FALSE(a);
-    EXPECT_TRUE(b);
+    EXPECT_FALSE(p.contains(a));
+    EXPECT_TRUE(p.contains(b));
     EXPECT_NE(a, b);
     Log::clear();
     p.setColliderUserValue(a, 99);
@@ -38,7 +38,7 @@ TEST(NullPhysics, BodiesOnlyIntegrateAndRaysHitNothing) {
     EXPECT_LT(p.bodyPose(b).position.y, 10.0f - 4.0f);
     EXPECT_FALSE(p.raycast({0, 20, 0}, {0, -1, 0}));
     p.destroyCollider(c);
-    EXPECT_FALSE(b);  // the body went with its collider
+    EXPECT_FALSE(p.contains(b));  // the body went with its collider
 }
 
 }  // namespace
