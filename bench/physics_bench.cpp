@@ -188,6 +188,7 @@ void BM_GameplayStandIns(benchmark::State& state) {
     TypeRegistry types;
     registerEngineTypes(types);
     wildscope::registerGameTypes(types);
+    types.add<StandInWalker>("StandInWalker");
     {
         Engine engine(types);
         engine.setFixedFrameStep(1.0 / 60);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/physics/ShapeRay.h"
 
 namespace ws {
 
@@ -20,6 +21,7 @@ struct NullPhysicsServer::Collider {
     std::uint64_t userValue = 0;
     BodyId body;
     bool character = false;
+    std::vector<std::uint64_t> ignored;  // id keys of colliders it never touches
 };
 
 struct NullPhysicsServer::Body {
@@ -137,7 +139,59 @@ const PhysicsEvents& NullPhysicsServer::step(float dt) {
         if (w > 1e-9f)
             c->pose.rotation = (Quat::angleAxis(w * dt * math::kRad2Deg, b.angularVelocity) * c->pose.rotation).normalized();
     });
+    collectTriggers();
     return m_events;
+}
+
+void NullPhysicsServer::collectTriggers() {
+    m_events.clear();
+    auto overlap = [](const Aabb& a, const Aabb& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y && a.min.z < b.max.z &&
+               b.min.z < a.max.z;
+    };
+    std::vector<const Collider*> live;
+    m_colliders->forEach([&](const ColliderId&, const Collider& c) {
+        if (c.enabled) live.push_back(&c);
+    });
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> now;
+    for (const Collider* t : live) {
+        if (!t->trigger) continue;
+        Aabb tb = shapeBounds(t->shape, t->center, t->pose);
+        for (const Collider* o : live) {
+            if (o == t || (o->trigger && o->id.key() < t->id.key())) continue;  // two triggers: one pair
+            // Two resting colliders never trigger: one side must move (a body or a character).
+            bool moves = m_bodies->get(o->body) || o->character || m_bodies->get(t->body) || t->character;
+            if (!moves || !m_layers.collides(t->layer, o->layer)) continue;
+            if (std::find(t->ignored.begin(), t->ignored.end(), o->id.key()) != t->ignored.end()) continue;
+            if (!overlap(tb, shapeBounds(o->shape, o->center, o->pose))) continue;
+            now.push_back({t->id.key(), o->id.key()});
+        }
+    }
+    // In the order of the pair keys, as the real server reports them.
+    auto key = [](const std::pair<std::uint64_t, std::uint64_t>& p) {
+        return std::pair{std::min(p.first, p.second), std::max(p.first, p.second)};
+    };
+    auto byKey = [&](const auto& a, const auto& b) { return key(a) < key(b); };
+    std::sort(now.begin(), now.end(), byKey);
+    auto has = [&](const std::vector<std::pair<std::uint64_t, std::uint64_t>>& v, const auto& p) {
+        return std::binary_search(v.begin(), v.end(), p, byKey);
+    };
+    auto push = [&](const std::pair<std::uint64_t, std::uint64_t>& p, bool entered) {
+        auto idOf = [](std::uint64_t k) { return ColliderId(std::uint32_t(k), std::uint32_t(k >> 32)); };
+        const Collider* t = m_colliders->get(idOf(p.first));
+        const Collider* o = m_colliders->get(idOf(p.second));
+        if (t && o) m_events.triggers.push_back({t->id, o->id, t->userValue, o->userValue, entered});
+    };
+    for (const auto& p : now)
+        if (!has(m_overlaps, p)) push(p, true);
+    for (const auto& p : m_overlaps)
+        if (!has(now, p)) push(p, false);
+    m_overlaps = std::move(now);
+}
+
+void NullPhysicsServer::forgetPairs(const Collider& c) {
+    std::uint64_t k = c.id.key();
+    std::erase_if(m_overlaps, [k](const auto& p) { return p.first == k || p.second == k; });
 }
 const PhysicsEvents& NullPhysicsServer::events() const { return m_events; }
 
@@ -146,9 +200,18 @@ void NullPhysicsServer::setLayerCollision(int a, int b, bool collide) {
 }
 bool NullPhysicsServer::layerCollision(int a, int b) const { return m_layers.collides(a, b); }
 
-void NullPhysicsServer::setIgnoreCollision(ColliderId a, ColliderId b, bool) {
-    find(a, "setIgnoreCollision");
-    find(b, "setIgnoreCollision");
+void NullPhysicsServer::setIgnoreCollision(ColliderId a, ColliderId b, bool ignore) {
+    Collider* ca = find(a, "setIgnoreCollision");
+    Collider* cb = find(b, "setIgnoreCollision");
+    if (!ca || !cb || ca == cb) return;
+    std::erase(ca->ignored, b.key());
+    std::erase(cb->ignored, a.key());
+    if (ignore) {
+        ca->ignored.push_back(b.key());
+        cb->ignored.push_back(a.key());
+    }
+    std::uint64_t x = a.key(), y = b.key();
+    std::erase_if(m_overlaps, [&](const auto& p) { return (p.first == x && p.second == y) || (p.first == y && p.second == x); });
 }
 
 ColliderId NullPhysicsServer::createCollider(const ColliderDef& def) {
@@ -173,6 +236,7 @@ void NullPhysicsServer::destroyCollider(ColliderId id) {
         return;
     }
     if (m_bodies->get(c->body)) m_bodies->remove(c->body);
+    forgetPairs(*c);  // no exit events for it
     m_colliders->remove(id);
 }
 
@@ -218,7 +282,10 @@ std::uint64_t NullPhysicsServer::colliderUserValue(ColliderId id) const {
     return c ? c->userValue : 0;
 }
 void NullPhysicsServer::setColliderEnabled(ColliderId id, bool enabled) {
-    if (Collider* c = find(id, "setColliderEnabled")) c->enabled = enabled;
+    Collider* c = find(id, "setColliderEnabled");
+    if (!c) return;
+    c->enabled = enabled;
+    if (!enabled) forgetPairs(*c);
 }
 bool NullPhysicsServer::colliderEnabled(ColliderId id) const {
     const Collider* c = find(id, "colliderEnabled");
@@ -229,8 +296,37 @@ Aabb NullPhysicsServer::colliderBounds(ColliderId id) const {
     return c ? shapeBounds(c->shape, c->center, c->pose) : Aabb{};
 }
 
-std::optional<RayHit> NullPhysicsServer::raycast(Vec3, Vec3, float, std::uint32_t) const { return std::nullopt; }
-std::vector<RayHit> NullPhysicsServer::raycastAll(Vec3, Vec3, float, std::uint32_t) const { return {}; }
+bool NullPhysicsServer::rayVisible(const Collider& c, std::uint32_t layerMask) const {
+    return c.enabled && (layerBit(c.layer) & layerMask) && (m_queriesHitTriggers || !c.trigger);
+}
+
+std::optional<RayHit> NullPhysicsServer::raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask) const {
+    std::vector<RayHit> all = raycastAll(origin, direction, maxDistance, layerMask);
+    if (all.empty()) return std::nullopt;
+    return all.front();
+}
+
+std::vector<RayHit> NullPhysicsServer::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask) const {
+    std::vector<RayHit> out;
+    if (!finite(origin) || !finite(direction)) {
+        Log::error("Physics: ray with a non-finite origin or direction");
+        return out;
+    }
+    Vec3 dir = direction.normalized();
+    if (dir.sqrLength() < 0.5f) {
+        Log::error("Physics: ray with a zero direction");
+        return out;
+    }
+    if (!(maxDistance > 0)) return out;
+    float length = std::min(maxDistance, kMaxRayDistance);
+    m_colliders->forEach([&](const ColliderId& id, const Collider& c) {
+        if (!rayVisible(c, layerMask)) return;
+        if (auto h = rayShape(c.shape, c.center, c.pose, origin, dir, length))
+            out.push_back({origin + dir * h->distance, h->normal, h->distance, id, c.userValue});
+    });
+    std::sort(out.begin(), out.end(), [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
+    return out;
+}
 void NullPhysicsServer::setQueriesHitTriggers(bool hit) { m_queriesHitTriggers = hit; }
 bool NullPhysicsServer::queriesHitTriggers() const { return m_queriesHitTriggers; }
 
@@ -368,6 +464,7 @@ CharacterId NullPhysicsServer::createCharacter(const CharacterDef& def) {
 void NullPhysicsServer::destroyCharacter(CharacterId id) {
     Character* ch = find(id, "destroyCharacter");
     if (!ch) return;
+    if (const Collider* c = m_colliders->get(ch->collider)) forgetPairs(*c);
     m_colliders->remove(ch->collider);
     m_characters->remove(id);
 }

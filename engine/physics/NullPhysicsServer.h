@@ -1,11 +1,14 @@
-// A physics server with no collision at all, for headless runs that need ids and poses but no
-// simulation library. Colliders, bodies and characters are kept with all their settings; rays hit
-// nothing and steps produce no events. Dynamic bodies integrate gravity, forces and velocity
-// (no drag, no contacts); characters move by exactly the displacement asked and never touch
-// ground. Depends on: PhysicsServer, Log.
+// A physics server without a simulation library, for headless runs and tests. Colliders, bodies
+// and characters are kept with all their settings; rays hit the shapes exactly (layer masks,
+// triggers and disabled colliders as the real server has them); triggers report enter and exit
+// of moving colliders (bodies and characters) by bounding-box overlap. Dynamic bodies integrate
+// gravity, forces and velocity (no drag, no contacts, no collision events); characters move by
+// exactly the displacement asked and never touch ground. Depends on: PhysicsServer, ShapeRay, Log.
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/physics/LayerMatrix.h"
 #include "engine/physics/PhysicsServer.h"
@@ -94,6 +97,9 @@ private:
     Collider* find(ColliderId id, const char* what) const;
     Body* find(BodyId id, const char* what) const;
     Character* find(CharacterId id, const char* what) const;
+    bool rayVisible(const Collider& c, std::uint32_t layerMask) const;
+    void collectTriggers();
+    void forgetPairs(const Collider& c);
 
     std::unique_ptr<PhysicsSlots<ColliderTag, Collider>> m_colliders;
     std::unique_ptr<PhysicsSlots<BodyTag, Body>> m_bodies;
@@ -102,6 +108,7 @@ private:
     Vec3 m_gravity{0, -9.81f, 0};
     bool m_queriesHitTriggers = true;
     PhysicsEvents m_events;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> m_overlaps;  // trigger and other, by id key
 };
 
 }  // namespace ws

@@ -23,7 +23,7 @@ TEST(NullPhysics, StaleIdsNeverReachAReusedSlot) {
     EXPECT_EQ(Log::count(LogLevel::Error, "Physics: colliderBody on an empty collider"), 1);
 }
 
-TEST(NullPhysics, BodiesOnlyIntegrateAndRaysHitNothing) {
+TEST(NullPhysics, BodiesOnlyIntegrateAndPassThroughEachOther) {
     NullPhysicsServer server;
     PhysicsServer& p = server;  // defaults live on the interface
     ColliderId c = p.createCollider({.position = {0, 10, 0}});
@@ -36,7 +36,13 @@ TEST(NullPhysics, BodiesOnlyIntegrateAndRaysHitNothing) {
     EXPECT_NEAR(p.velocity(b).x, 2.0f, 1e-4f);
     EXPECT_NEAR(p.velocity(b).y, -9.81f, 1e-3f);
     EXPECT_LT(p.bodyPose(b).position.y, 10.0f - 4.0f);
-    EXPECT_FALSE(p.raycast({0, 20, 0}, {0, -1, 0}));
+    // Rays see the body where it flew to, and the floor it passed through.
+    Vec3 at = p.bodyPose(b).position;
+    auto hit = p.raycast({at.x, 20, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, c);
+    EXPECT_NEAR(hit->distance, 20.0f - 0.5f - at.y, 1e-3f);
+    EXPECT_NEAR(p.raycast({0, 20, 0}, {0, -1, 0})->distance, 19.5f, 1e-3f);
     p.destroyCollider(c);
     EXPECT_FALSE(p.contains(b));  // the body went with its collider
 }
