@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/math/MathUtil.h"
 
 namespace ws {
 
@@ -24,6 +26,33 @@ struct NullPhysics2DServer::Fixture {
 
 namespace {
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+Vec2 turn(Vec2 v, float degrees) {
+    float c = std::cos(degrees * math::kDeg2Rad), s = std::sin(degrees * math::kDeg2Rad);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+// A fixture in the world: a circle, or a box's bounding box.
+struct WorldShape {
+    bool circle = false;
+    Vec2 center;
+    Vec2 half;  // the box's; for a circle its radius twice
+};
+
+WorldShape worldShape(const Shape2D& shape, const Body2DDef& body) {
+    if (auto* c = std::get_if<CircleShape2D>(&shape)) {
+        return {true, body.position + turn(c->center, body.angle), {c->radius, c->radius}};
+    }
+    const auto& b = std::get<BoxShape2D>(shape);
+    Vec2 x = turn({b.halfExtents.x, 0}, body.angle + b.angle), y = turn({0, b.halfExtents.y}, body.angle + b.angle);
+    return {false, body.position + turn(b.center, body.angle), {std::abs(x.x) + std::abs(y.x), std::abs(x.y) + std::abs(y.y)}};
+}
+
+bool touching(const WorldShape& a, const WorldShape& b) {
+    Vec2 d = b.center - a.center;
+    if (a.circle && b.circle) return d.length() < a.half.x + b.half.x;
+    return std::abs(d.x) < a.half.x + b.half.x && std::abs(d.y) < a.half.y + b.half.y;
+}
 }  // namespace
 
 NullPhysics2DServer::NullPhysics2DServer()
@@ -56,7 +85,66 @@ const std::vector<Contact2DEvent>& NullPhysics2DServer::step(float dt) {
         b.def.position += b.def.velocity * dt;
         b.def.angle += b.def.angularVelocity * dt;
     });
+    collectContacts();
     return m_events;
+}
+
+void NullPhysics2DServer::collectContacts() {
+    m_events.clear();
+    struct Live {
+        const Fixture* f;
+        const Body* b;
+        WorldShape shape;
+    };
+    std::vector<Live> live;
+    m_fixtures->forEach([&](const Fixture2DId&, const Fixture& f) {
+        const Body* b = m_bodies->get(f.body);
+        if (f.enabled && b) live.push_back({&f, b, worldShape(f.def.shape, b->def)});
+    });
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> now;
+    for (std::size_t i = 0; i < live.size(); ++i)
+        for (std::size_t j = i + 1; j < live.size(); ++j) {
+            const Live &a = live[i], &b = live[j];
+            if (a.b == b.b) continue;
+            if (a.b->def.type != BodyType2D::Dynamic && b.b->def.type != BodyType2D::Dynamic) continue;
+            if (!touching(a.shape, b.shape)) continue;
+            std::uint64_t x = a.f->id.key(), y = b.f->id.key();
+            now.push_back({std::min(x, y), std::max(x, y)});
+        }
+    std::sort(now.begin(), now.end());
+    auto report = [&](const std::pair<std::uint64_t, std::uint64_t>& p, bool began) {
+        auto idOf = [](std::uint64_t k) { return Fixture2DId(std::uint32_t(k), std::uint32_t(k >> 32)); };
+        const Fixture* a = m_fixtures->get(idOf(p.first));
+        const Fixture* b = m_fixtures->get(idOf(p.second));
+        if (!a || !b) return;
+        Contact2DEvent e;
+        e.a = a->id;
+        e.b = b->id;
+        e.bodyA = a->body;
+        e.bodyB = b->body;
+        e.valueA = a->def.userValue;
+        e.valueB = b->def.userValue;
+        e.began = began;
+        e.sensor = a->def.isSensor || b->def.isSensor;
+        if (began && !e.sensor) {
+            const Body* ba = m_bodies->get(a->body);
+            const Body* bb = m_bodies->get(b->body);
+            WorldShape sa = worldShape(a->def.shape, ba->def), sb = worldShape(b->def.shape, bb->def);
+            e.point = (sa.center + sb.center) * 0.5f;
+            e.normal = (sb.center - sa.center).normalized();
+        }
+        m_events.push_back(e);
+    };
+    for (const auto& p : now)
+        if (!std::binary_search(m_touching.begin(), m_touching.end(), p)) report(p, true);
+    for (const auto& p : m_touching)
+        if (!std::binary_search(now.begin(), now.end(), p)) report(p, false);
+    m_touching = std::move(now);
+}
+
+void NullPhysics2DServer::forget(Fixture2DId id) {
+    std::uint64_t k = id.key();
+    std::erase_if(m_touching, [k](const auto& p) { return p.first == k || p.second == k; });
 }
 const std::vector<Contact2DEvent>& NullPhysics2DServer::events() const { return m_events; }
 
@@ -70,7 +158,10 @@ Body2DId NullPhysics2DServer::createBody(const Body2DDef& def) {
 void NullPhysics2DServer::destroyBody(Body2DId id) {
     Body* b = find(id, "destroyBody");
     if (!b) return;
-    for (const Fixture2DId& f : b->fixtures) m_fixtures->remove(f);
+    for (const Fixture2DId& f : b->fixtures) {
+        forget(f);
+        m_fixtures->remove(f);
+    }
     m_bodies->remove(id);
 }
 void NullPhysics2DServer::setBodyTransform(Body2DId id, Vec2 position, float angle) {
@@ -88,7 +179,10 @@ float NullPhysics2DServer::bodyAngle(Body2DId id) const {
     return b ? b->def.angle : 0.0f;
 }
 void NullPhysics2DServer::setBodyType(Body2DId id, BodyType2D type) {
-    if (Body* b = find(id, "setBodyType")) b->def.type = type;
+    Body* b = find(id, "setBodyType");
+    if (!b || b->def.type == type) return;
+    b->def.type = type;
+    for (const Fixture2DId& f : b->fixtures) forget(f);  // its contacts start over
 }
 BodyType2D NullPhysics2DServer::bodyType(Body2DId id) const {
     const Body* b = find(id, "bodyType");
@@ -141,17 +235,24 @@ void NullPhysics2DServer::destroyFixture(Fixture2DId id) {
     Fixture* f = find(id, "destroyFixture");
     if (!f) return;
     if (Body* b = m_bodies->get(f->body)) std::erase(b->fixtures, id);
+    forget(id);
     m_fixtures->remove(id);
 }
 void NullPhysics2DServer::setFixtureEnabled(Fixture2DId id, bool enabled) {
-    if (Fixture* f = find(id, "setFixtureEnabled")) f->enabled = enabled;
+    Fixture* f = find(id, "setFixtureEnabled");
+    if (!f) return;
+    f->enabled = enabled;
+    if (!enabled) forget(id);
 }
 bool NullPhysics2DServer::fixtureEnabled(Fixture2DId id) const {
     const Fixture* f = find(id, "fixtureEnabled");
     return f && f->enabled;
 }
 void NullPhysics2DServer::setFixtureDef(Fixture2DId id, const Fixture2DDef& def) {
-    if (Fixture* f = find(id, "setFixtureDef")) f->def = def;
+    Fixture* f = find(id, "setFixtureDef");
+    if (!f) return;
+    f->def = def;
+    forget(id);  // remade: touches begin again
 }
 Fixture2DDef NullPhysics2DServer::fixtureDef(Fixture2DId id) const {
     const Fixture* f = find(id, "fixtureDef");

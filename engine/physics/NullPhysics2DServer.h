@@ -1,9 +1,13 @@
-// A 2D physics server without collision, for headless runs with no library: bodies and fixtures
-// keep their settings, dynamic bodies integrate gravity, forces and velocity, and steps report
-// no contacts. Depends on: Physics2DServer, Log.
+// A 2D physics server without collision response, for headless runs with no library: bodies and
+// fixtures keep their settings, dynamic bodies integrate gravity, forces and velocity (passing
+// through each other), and steps report contacts beginning and ending as the real server does
+// (pairs with a dynamic body; circles exactly, boxes by their bounding boxes; none for fixtures
+// disabled, changed or destroyed between steps). Depends on: Physics2DServer, Log.
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/physics/Physics2DServer.h"
 #include "engine/physics/PhysicsSlots.h"
@@ -51,11 +55,14 @@ private:
     struct Fixture;
     Body* find(Body2DId id, const char* what) const;
     Fixture* find(Fixture2DId id, const char* what) const;
+    void collectContacts();
+    void forget(Fixture2DId id);
 
     std::unique_ptr<PhysicsSlots<Body2DTag, Body>> m_bodies;
     std::unique_ptr<PhysicsSlots<Fixture2DTag, Fixture>> m_fixtures;
     Vec2 m_gravity{0, -9.81f};
     std::vector<Contact2DEvent> m_events;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> m_touching;  // fixture id keys, lower first
 };
 
 }  // namespace ws
