@@ -212,5 +212,27 @@ TEST_F(PhysicsComponentsTest, TwoDimensionalContactsReachBothObjects) {
     EXPECT_EQ(recorder("Pointer").heard.back(), "enter2d:Sensor");
 }
 
+TEST_F(PhysicsComponentsTest, SceneLoadsReuseTheServersSlots) {
+    // Each load frees the last scene's colliders and bodies, so their slots are taken again.
+    const char* scene = R"({ "objects": [
+      { "name": "Floor", "components": [ { "type": "BoxCollider", "fields": { "size": [10, 1, 10] } } ] },
+      { "name": "Crate", "position": [0, 2, 0], "components": [ { "type": "BoxCollider" }, { "type": "Rigidbody" } ] },
+      { "name": "Hunter", "position": [3, 1, 0], "components": [ { "type": "CharacterController" } ] }
+    ] })";
+    std::uint32_t highest = 0;
+    for (int i = 0; i < 50; ++i) {
+        load(scene);
+        engine->frame();
+        auto* crate = find("Crate")->getComponent<Rigidbody>();
+        auto* hunter = find("Hunter")->getComponent<CharacterController>();
+        ASSERT_TRUE(module->server().contains(crate->serverId()));
+        for (std::uint32_t index : {crate->serverId().index(), crate->mainCollider()->serverId().index(),
+                                    find("Floor")->getComponent<BoxCollider>()->serverId().index(),
+                                    hunter->serverId().index(), hunter->serverCharacter().index()})
+            highest = std::max(highest, index);
+    }
+    EXPECT_LT(highest, 6u);
+}
+
 }  // namespace
 }  // namespace ws
