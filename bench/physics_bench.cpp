@@ -180,6 +180,30 @@ void BM_SpawnBulletAmongAnimals(benchmark::State& state) {
 }
 BENCHMARK(BM_SpawnBulletAmongAnimals)->Arg(0)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The physics share of a frame: N kinematic capsule animals that move every frame, one physics
+// step a frame, nothing else in the scene.
+void BM_MovingKinematicAnimals(benchmark::State& state) {
+    Log::setEcho(false);
+    TypeRegistry types;
+    registerEngineTypes(types);
+    Engine engine(types);
+    engine.setFixedFrameStep(0.02);
+    engine.addModule(std::make_unique<PhysicsModule>(createBulletPhysics(), createBox2DPhysics()));
+    engine.newScene("Bench");
+    std::vector<SceneObject*> animals;
+    for (int i = 0; i < int(state.range(0)); ++i)
+        animals.push_back(addAnimal(engine, {float(i % 32) * 6.0f, 1, float(i / 32) * 6.0f}, false));
+    engine.frames(2);
+    float phase = 0;
+    for (auto _ : state) {
+        phase += 0.05f;
+        Vec3 d{std::cos(phase) * 0.1f, 0, std::sin(phase) * 0.1f};
+        for (SceneObject* a : animals) a->transform().setPosition(a->transform().position() + d);
+        engine.frame();
+    }
+}
+BENCHMARK(BM_MovingKinematicAnimals)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 // The gameplay scene as the game tests load it, plus N stand-in animals; one frame a loop.
 void BM_GameplayStandIns(benchmark::State& state) {
     Log::setEcho(false);
@@ -204,6 +228,8 @@ void BM_GameplayStandIns(benchmark::State& state) {
         }
         const int n = int(state.range(0));
         for (int i = 0; i < n; ++i) addAnimal(engine, {float(i % 32) * 6.0f - 96, 2, float(i / 32) * 6.0f - 96}, true);
+        engine.frames(2);
+        engine.time().timeScale = 1;  // the briefing is over: the hunt runs at full speed
         engine.frames(30);
         for (auto _ : state) engine.frame();
     }
