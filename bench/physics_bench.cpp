@@ -147,17 +147,24 @@ SceneObject* addAnimal(Engine& e, Vec3 at, bool parts) {
     return a;
 }
 
-void BM_SpawnBulletAmongAnimals(benchmark::State& state) {
-    Log::setEcho(false);
+// An empty scene with real physics and `n` bare kinematic animals on a 6 m grid.
+struct AnimalField {
     TypeRegistry types;
-    registerEngineTypes(types);
-    Engine engine(types);
-    engine.setFixedFrameStep(0.02);
-    engine.addModule(std::make_unique<PhysicsModule>(createBulletPhysics(), createBox2DPhysics()));
-    engine.newScene("Bench");
-    const int animals = int(state.range(0));
-    for (int i = 0; i < animals; ++i) addAnimal(engine, {float(i % 40) * 3.0f, 1, float(i / 40) * 3.0f}, false);
-    engine.frames(2);
+    Engine engine{(registerEngineTypes(types), types)};
+    std::vector<SceneObject*> animals;
+    explicit AnimalField(int n) {
+        Log::setEcho(false);
+        engine.setFixedFrameStep(0.02);
+        engine.addModule(std::make_unique<PhysicsModule>(createBulletPhysics(), createBox2DPhysics()));
+        engine.newScene("Bench");
+        for (int i = 0; i < n; ++i) animals.push_back(addAnimal(engine, {float(i % 32) * 6.0f, 1, float(i / 32) * 6.0f}, false));
+        engine.frames(2);
+    }
+};
+
+void BM_SpawnBulletAmongAnimals(benchmark::State& state) {
+    AnimalField field(int(state.range(0)));
+    Engine& engine = field.engine;
     std::vector<SceneObject*> spent;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -183,17 +190,9 @@ BENCHMARK(BM_SpawnBulletAmongAnimals)->Arg(0)->Arg(1000)->UseManualTime()->Unit(
 // The physics share of a frame: N kinematic capsule animals that move every frame, one physics
 // step a frame, nothing else in the scene.
 void BM_MovingKinematicAnimals(benchmark::State& state) {
-    Log::setEcho(false);
-    TypeRegistry types;
-    registerEngineTypes(types);
-    Engine engine(types);
-    engine.setFixedFrameStep(0.02);
-    engine.addModule(std::make_unique<PhysicsModule>(createBulletPhysics(), createBox2DPhysics()));
-    engine.newScene("Bench");
-    std::vector<SceneObject*> animals;
-    for (int i = 0; i < int(state.range(0)); ++i)
-        animals.push_back(addAnimal(engine, {float(i % 32) * 6.0f, 1, float(i / 32) * 6.0f}, false));
-    engine.frames(2);
+    AnimalField field(int(state.range(0)));
+    Engine& engine = field.engine;
+    const std::vector<SceneObject*>& animals = field.animals;
     float phase = 0;
     for (auto _ : state) {
         phase += 0.05f;

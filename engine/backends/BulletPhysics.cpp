@@ -31,6 +31,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/LayerMatrix.h"
 #include "engine/physics/PhysicsSlots.h"
+#include "engine/physics/ShapeRay.h"
 
 namespace ws {
 namespace {
@@ -1169,17 +1170,8 @@ private:
 
     // --- Rays ----------------------------------------------------------------------------------
     static bool rayEnds(Vec3 origin, Vec3 direction, float maxDistance, btVector3& from, btVector3& to, float& length) {
-        if (!finite(origin) || !finite(direction)) {
-            Log::error("Physics: ray with a non-finite origin or direction");
-            return false;
-        }
-        Vec3 dir = direction.normalized();
-        if (dir.sqrLength() < 0.5f) {
-            Log::error("Physics: ray with a zero direction");
-            return false;
-        }
-        if (!(maxDistance > 0)) return false;  // also NaN
-        length = std::min(maxDistance, kMaxRayDistance);
+        Vec3 dir;
+        if (!rayArguments(origin, direction, maxDistance, dir, length)) return false;
         from = toBt(origin);
         to = toBt(origin + dir * length);
         return true;

@@ -308,17 +308,9 @@ std::optional<RayHit> NullPhysicsServer::raycast(Vec3 origin, Vec3 direction, fl
 
 std::vector<RayHit> NullPhysicsServer::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask) const {
     std::vector<RayHit> out;
-    if (!finite(origin) || !finite(direction)) {
-        Log::error("Physics: ray with a non-finite origin or direction");
-        return out;
-    }
-    Vec3 dir = direction.normalized();
-    if (dir.sqrLength() < 0.5f) {
-        Log::error("Physics: ray with a zero direction");
-        return out;
-    }
-    if (!(maxDistance > 0)) return out;
-    float length = std::min(maxDistance, kMaxRayDistance);
+    Vec3 dir;
+    float length = 0;
+    if (!rayArguments(origin, direction, maxDistance, dir, length)) return out;
     m_colliders->forEach([&](const ColliderId& id, const Collider& c) {
         if (!rayVisible(c, layerMask)) return;
         if (auto h = rayShape(c.shape, c.center, c.pose, origin, dir, length))

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Log.h"
+
 namespace ws {
 
 namespace {
@@ -116,6 +118,22 @@ void rayHeightfield(const HeightfieldShape& h, Vec3 o, Vec3 d, float maxDistance
 }
 
 }  // namespace
+
+bool rayArguments(Vec3 origin, Vec3 direction, float maxDistance, Vec3& unitDir, float& length) {
+    auto finite = [](Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    if (!finite(origin) || !finite(direction)) {
+        Log::error("Physics: ray with a non-finite origin or direction");
+        return false;
+    }
+    unitDir = direction.normalized();
+    if (unitDir.sqrLength() < 0.5f) {
+        Log::error("Physics: ray with a zero direction");
+        return false;
+    }
+    if (!(maxDistance > 0)) return false;  // also NaN
+    length = std::min(maxDistance, kMaxRayDistance);
+    return true;
+}
 
 std::optional<ShapeRayHit> rayShape(const ShapeDef& shape, Vec3 center, const Pose& pose, Vec3 origin, Vec3 dir,
                                     float maxDistance) {

@@ -10,6 +10,10 @@
 
 namespace ws {
 
+/// Checks a query's ray: false (logging why, for a non-finite or zero direction) when it hits
+/// nothing; else its unit direction and its length, clamped to kMaxRayDistance.
+bool rayArguments(Vec3 origin, Vec3 direction, float maxDistance, Vec3& unitDir, float& length);
+
 struct ShapeRayHit {
     float distance = 0;
     /// Unit world normal, facing the ray.
