@@ -98,21 +98,21 @@ Vec3 CharacterController::exactPosition() const {
 }
 
 void CharacterController::stepEnded() {
-    if (m_stepMoved) {
-        m_blendFrom = m_stepStart;
-        m_blendTo = m_exact;
-        m_blending = true;
-    } else if (m_blending) {
-        m_blendFrom = m_blendTo;  // it stopped: show where it is once, then leave it
-    }
+    m_blending = m_stepMoved;
     m_stepMoved = false;
+    m_blendFrom = m_stepStart;
+    m_blendTo = m_exact;
 }
 
 void CharacterController::showBlend(float f) {
     if (!m_blending) return;
     transform().setPosition(lerp(m_blendFrom, m_blendTo, f));
     m_showingBlend = true;
-    if (m_blendFrom == m_blendTo) m_blending = m_showingBlend = false;
+}
+
+void CharacterController::showExact() {
+    if (m_showingBlend && !m_moved) transform().setPosition(m_exact);
+    m_showingBlend = false;
 }
 
 std::uint32_t CharacterController::move(Vec3 motion) {

@@ -3,8 +3,8 @@
 // `slopeLimit`. It has no gravity of its own (simpleMove adds some). Rays and triggers see it as a
 // collider. The capsule's centre is the object's position plus `center` (turned with the object,
 // scaled by its world scale); the capsule itself never tilts. When it is moved during physics steps
-// (from onPhysicsStep), its object shows the capsule blended between the last two steps in the
-// frames between them; moves made in frames are shown as they are.
+// (from onPhysicsStep), its object shows the capsule blended between the last two steps from the
+// animate phase to the end of the frame; moves made in frames are shown as they are.
 // Depends on Collider and the physics server's character controller.
 #pragma once
 
@@ -62,6 +62,8 @@ private:
     void stepEnded();
     /// Shows the pose `f` (0..1) of the way from the previous step to the last.
     void showBlend(float f);
+    /// Back to the exact pose (unless the game has moved the object since).
+    void showExact();
 
     CharacterId m_character;
     Vec3 m_velocity;

@@ -337,6 +337,27 @@ void PhysicsModule::physicsStep(float dt) {
     deliver2D(events2D);
 }
 
+void PhysicsModule::inputPoll() { showExact(); }
+
+void PhysicsModule::showExact() {
+    for (Rigidbody* r : m_bodies) {
+        if (!r->m_showingBlend) continue;
+        r->m_showingBlend = false;
+        if (!r->m_main || r->m_main->m_moved) continue;  // the game moved it: that pose stands
+        m_writingBody = r;
+        r->transform().setPosition(r->m_stepTo.position);
+        r->transform().setRotation(r->m_stepTo.rotation);
+        m_writingBody = nullptr;
+        r->m_written = r->m_main->desiredPose();
+        r->m_main->m_pushedPose = r->m_written;
+    }
+    for (CharacterController* cc : m_characters) {
+        m_writingCollider = cc;
+        cc->showExact();
+        m_writingCollider = nullptr;
+    }
+}
+
 void PhysicsModule::animate(float delta, float) {
     // The same remainder as the engine's step accumulator, without reaching into it.
     m_sinceStep += delta - float(m_stepsThisFrame) * m_lastStep;
@@ -359,6 +380,7 @@ void PhysicsModule::showInterpolated() {
         m_writingBody = nullptr;
         r->m_written = r->m_main->desiredPose();  // what the scene shows; not a teleport
         r->m_main->m_pushedPose = r->m_written;
+        r->m_showingBlend = true;
     }
     for (CharacterController* cc : m_characters) {
         if (cc->m_moved) continue;

@@ -16,10 +16,12 @@
 // that never touch each other. Moves of the transform reach the servers at the next step (or at
 // Physics::syncTransforms()).
 //
-// Between steps (in the animate phase, before onLateFrame) the objects of interpolating dynamic
-// bodies, and of character controllers moved during steps, show their pose blended between the
-// last two steps, so motion looks smooth when frames outnumber steps (slow motion). Ray casts and
-// Rigidbody::position() keep the exact pose of the last step.
+// From the animate phase to the end of the frame (so in onLateFrame and for the cameras) the
+// objects of interpolating dynamic bodies, and of character controllers moved during steps, show
+// their pose blended between the last two steps, so motion looks smooth when frames outnumber
+// steps (slow motion). At the start of the next frame they get their exact pose back, so
+// onPhysicsStep and onFrame read what physics computed; ray casts and Rigidbody::position()
+// always give the exact pose.
 //
 // Depends on engine/scene and the physics servers. The app installs it with the Bullet and Box2D
 // servers; tests may pass null servers. Limits: one body per Rigidbody; the blend lags the
@@ -56,6 +58,7 @@ public:
 
     void attach(Engine& e) override { m_engine = &e; }
     void physicsStep(float fixedDelta) override;
+    void inputPoll() override;
     void animate(float delta, float unscaledDelta) override;
     /// How far the frame is between the last step and the next, 0..1 (what interpolation uses).
     float stepFraction() const { return m_lastStep > 0 ? m_sinceStep / m_lastStep : 1.0f; }
@@ -88,6 +91,7 @@ private:
     void dropServerBody(Collider* c);
     void rebindSubtree(SceneObject& root, Rigidbody* added, std::vector<Rigidbody*>& touched);
     void showInterpolated();
+    void showExact();
 
     Engine* m_engine = nullptr;
     std::unique_ptr<PhysicsServer> m_server;

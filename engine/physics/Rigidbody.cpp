@@ -72,6 +72,7 @@ void Rigidbody::rebind() {
             m_relRot = inv * m_written.rotation;
             m_relPos = inv * (m_written.position - transform().position());
             m_stepped = 0;
+            m_showingBlend = false;
         }
     }
     // The others follow the object; none of the body's colliders touch each other.
@@ -107,6 +108,12 @@ void Rigidbody::pushSettings() {
         s.setKinematic(m_id, isKinematic);
     }
     m_applied = now;
+}
+
+void Rigidbody::teleported() {
+    m_stepTo = {transform().position(), transform().rotation()};
+    m_stepped = 1;
+    m_showingBlend = false;
 }
 
 Pose Rigidbody::objectPoseFor(const Pose& p) const {

@@ -86,8 +86,8 @@ private:
     void pushSettings();
     /// True when `c` carries this body and physics drives the pose.
     bool drives(const Collider* c) const { return c == m_main && m_id && !isKinematic; }
-    /// The game moved the object: no blending across the jump.
-    void teleported() { m_stepped = 0; }
+    /// The game moved the object: blending starts again from where it is now.
+    void teleported();
     BodyDef bodyDef(bool follower) const;
 
     PhysicsModule* m_module = nullptr;
@@ -102,6 +102,7 @@ private:
     std::vector<Collider*> m_colliders;  // the colliders that use this body
     Pose m_stepFrom, m_stepTo;           // object poses after the last two steps, for blending
     int m_stepped = 0;                   // how many of those are known (0..2)
+    bool m_showingBlend = false;         // the object shows a blend, not m_stepTo
     /// Pose of this object for a body collider at `p`.
     Pose objectPoseFor(const Pose& p) const;
 };

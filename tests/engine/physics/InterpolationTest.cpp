@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/backends/Box2DPhysics.h"
@@ -26,12 +27,28 @@ public:
     void onPhysicsStep() override { object().getComponent<CharacterController>()->move({0, 0, 0.2f}); }
 };
 
+// Turns its bullet along its flight each step and notes what frame code and late-frame code see.
+class FlightWatcher : public Component {
+public:
+    std::vector<float> frameZ, exactZ, lateZ;
+    void onPhysicsStep() override {
+        auto* rb = object().getComponent<Rigidbody>();
+        transform().setForward(rb->velocity());
+    }
+    void onFrame() override {
+        frameZ.push_back(transform().position().z);
+        exactZ.push_back(object().getComponent<Rigidbody>()->position().z);
+    }
+    void onLateFrame() override { lateZ.push_back(transform().position().z); }
+};
+
 class InterpolationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::clear();
         registerEngineTypes(types);
         types.add<StepWalker>("StepWalker");
+        types.add<FlightWatcher>("FlightWatcher");
         engine = std::make_unique<Engine>(types);
         engine->setFixedFrameStep(1.0 / 60);
         engine->time().timeScale = 0.1f;  // a step of 0.02 s every 12 frames
@@ -86,6 +103,19 @@ TEST_F(InterpolationTest, InterpolatingBodyGlidesWhileGameplayReadsStayExact) {
     EXPECT_NEAR(rb->transform().position().z, -50.0f, 1e-4f);
     for (float m : steps(rb->object(), 30)) EXPECT_LT(m, 2.0f + 1e-3f);
     EXPECT_GT(rb->position().z, -50.0f);
+}
+
+TEST_F(InterpolationTest, FrameCodeReadsTheExactPoseAndLateFrameCodeTheBlend) {
+    Rigidbody* rb = bullet(true);
+    rb->setVelocity({0, 10, 100});  // turned along its flight by the watcher every step
+    auto* watcher = rb->object().addComponent<FlightWatcher>();
+    engine->frames(60);
+    ASSERT_EQ(watcher->frameZ.size(), 60u);
+    for (std::size_t i = 30; i < 60; ++i) {
+        EXPECT_NEAR(watcher->frameZ[i], watcher->exactZ[i], 1e-3f) << i;
+        EXPECT_NEAR(watcher->lateZ[i] - watcher->lateZ[i - 1], 100.0f * 0.1f / 60.0f, 0.02f) << i;
+    }
+    EXPECT_NEAR(rb->transform().forward().y, 10.0f / std::sqrt(10100.0f), 1e-3f);
 }
 
 TEST_F(InterpolationTest, WithoutInterpolationTheBodyJumpsOnceAStep) {
