@@ -57,6 +57,7 @@ void CharacterController::createInServer(PhysicsModule& m) {
     m_pushedKey = shapeKey(s);
     m_pushedLayer = object().layer();
     m_pushedPose = desiredPose();
+    m_pushedCenter = center;
     CharacterDef d = definition(s);
     d.position = m_pushedPose.position;
     m_character = m.server().createCharacter(d);
@@ -72,6 +73,10 @@ void CharacterController::destroyInServer(PhysicsModule& m) {
 void CharacterController::pushChanges(PhysicsModule& m, bool moved) {
     if (!m_character) return;
     PhysicsServer& s = m.server();
+    if (center != m_pushedCenter) {
+        m_pushedCenter = center;
+        moved = true;  // the capsule moves with its centre
+    }
     Vec3 scale = absScale(transform().lossyScale());
     ShapeKey key = shapeKey(scale);
     if (key != m_pushedKey) {

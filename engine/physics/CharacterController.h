@@ -68,6 +68,7 @@ private:
     CharacterId m_character;
     Vec3 m_velocity;
     float m_fallSpeed = 0;
+    Vec3 m_pushedCenter;
     Vec3 m_exact;          // object position after the last move
     Vec3 m_stepStart;      // object position before the first move of the running step
     Vec3 m_blendFrom, m_blendTo;
