@@ -174,6 +174,7 @@ void PhysicsModule::rebindSubtree(SceneObject& o, Rigidbody* added, std::vector<
 
 void PhysicsModule::addRigidbody(Rigidbody* r) {
     r->m_module = this;
+    r->m_slot = std::uint32_t(m_bodies.size());
     m_bodies.push_back(r);
     std::vector<Rigidbody*> touched{r};
     rebindSubtree(r->object(), r, touched);
@@ -189,7 +190,10 @@ void PhysicsModule::removeRigidbody(Rigidbody* r) {
     r->m_id = {};
     r->m_main = nullptr;
     r->m_module = nullptr;
-    std::erase(m_bodies, r);
+    Rigidbody* last = m_bodies.back();  // swap-remove, as for colliders
+    m_bodies[r->m_slot] = last;
+    last->m_slot = r->m_slot;
+    m_bodies.pop_back();
     std::vector<Rigidbody*> touched;
     std::vector<Collider*> cols = std::move(r->m_colliders);
     r->m_colliders.clear();

@@ -103,6 +103,7 @@ private:
     Pose m_stepFrom, m_stepTo;           // object poses after the last two steps, for blending
     int m_stepped = 0;                   // how many of those are known (0..2)
     bool m_showingBlend = false;         // the object shows a blend, not m_stepTo
+    std::uint32_t m_slot = 0;            // place in the module's list
     /// Pose of this object for a body collider at `p`.
     Pose objectPoseFor(const Pose& p) const;
 };
