@@ -100,7 +100,8 @@ void Collider2D::pushChanges() {
         m_pushedKey = k;
         if (m_fixture) s.setFixtureDef(m_fixture, fixtureDef());
     }
-    if (m_ownBody) {
+    if (m_ownBody && transform().version() != m_seenVersion) {
+        m_seenVersion = transform().version();
         Pose2D p = pose2DOf(object());
         if (!(p == m_ownPose)) {
             s.setBodyTransform(m_ownBody, p.position, p.angle);

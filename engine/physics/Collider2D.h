@@ -78,6 +78,7 @@ private:
     Fixture2DId m_fixture;
     Key m_pushedKey;
     Pose2D m_ownPose;
+    std::uint32_t m_seenVersion = 0;  // transform version when the own body's pose was last compared
 };
 
 }  // namespace ws

@@ -46,6 +46,8 @@ void Rigidbody2D::pushChanges() {
         m_appliedGravityScale = gravityScale;
     }
     // Kinematic and static bodies follow the object; a dynamic one moved by game code is teleported.
+    if (transform().version() == m_seenVersion) return;  // nothing moved it
+    m_seenVersion = transform().version();
     Pose2D p = pose2DOf(object());
     if (p.position != m_writtenPosition || p.angle != m_writtenAngle) {
         s.setBodyTransform(m_id, p.position, p.angle);

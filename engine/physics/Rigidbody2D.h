@@ -4,6 +4,8 @@
 // Depends on engine/scene, PhysicsModule.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/physics/Physics2DServer.h"
 #include "engine/scene/Component.h"
 
@@ -57,6 +59,7 @@ private:
     float m_appliedGravityScale = 1.0f;
     float m_writtenAngle = 0;
     Vec2 m_writtenPosition;
+    std::uint32_t m_seenVersion = 0;  // transform version when the pose was last compared
     Vec2 m_velocity;
 };
 
