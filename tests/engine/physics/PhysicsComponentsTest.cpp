@@ -212,6 +212,44 @@ TEST_F(PhysicsComponentsTest, TwoDimensionalContactsReachBothObjects) {
     EXPECT_EQ(recorder("Pointer").heard.back(), "enter2d:Sensor");
 }
 
+TEST_F(PhysicsComponentsTest, ABodyAddedOrRemovedBelowAnotherTakesOrGivesBackItsSubtree) {
+    load(R"({ "objects": [
+      { "name": "Cart", "position": [0, 5, 0], "components": [ { "type": "BoxCollider" }, { "type": "Rigidbody" } ],
+        "children": [
+          { "name": "Wheel", "position": [1, 0, 0], "components": [ { "type": "SphereCollider" } ],
+            "children": [ { "name": "Hub", "components": [ { "type": "BoxCollider" } ] } ] } ] }
+    ] })");
+    auto* cart = find("Cart")->getComponent<Rigidbody>();
+    Collider* own = find("Cart")->getComponent<BoxCollider>();
+    Collider* wheel = find("Wheel")->getComponent<SphereCollider>();
+    Collider* hub = find("Hub")->getComponent<BoxCollider>();
+    auto bodyOf = [](Collider* c) { return c->attachedRigidbody(); };
+    EXPECT_EQ(module->collidersOf(cart).size(), 3u);
+    EXPECT_EQ(cart->mainCollider(), own);
+
+    auto* axle = find("Wheel")->addComponent<Rigidbody>();
+    EXPECT_EQ(bodyOf(own), cart);
+    EXPECT_EQ(bodyOf(wheel), axle);
+    EXPECT_EQ(bodyOf(hub), axle);
+    EXPECT_EQ(axle->mainCollider(), wheel);
+    EXPECT_EQ(module->collidersOf(cart).size(), 1u);
+    EXPECT_TRUE(module->server().contains(cart->serverId()));
+    EXPECT_EQ(module->server().colliderBody(wheel->serverId()), axle->serverId());
+
+    axle->setEnabled(false);
+    EXPECT_EQ(bodyOf(wheel), cart);
+    EXPECT_EQ(bodyOf(hub), cart);
+    EXPECT_EQ(module->collidersOf(cart).size(), 3u);
+    EXPECT_EQ(cart->mainCollider(), own);
+    EXPECT_TRUE(module->server().contains(cart->serverId()));
+    EXPECT_FALSE(module->server().contains(axle->serverId()));
+    // The followers move with the cart again.
+    engine->frames(25);
+    EXPECT_LT(find("Cart")->transform().position().y, 4.0f);
+    EXPECT_NEAR(wheel->bounds().center.y, cart->position().y, 0.05f);
+    for (const auto& l : Log::lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+}
+
 TEST_F(PhysicsComponentsTest, SceneLoadsReuseTheServersSlots) {
     // Each load frees the last scene's colliders and bodies, so their slots are taken again.
     const char* scene = R"({ "objects": [
