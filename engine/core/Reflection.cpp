@@ -135,6 +135,7 @@ TypeRegistry::TypeRegistry() {
     auto info = std::make_unique<TypeInfo>();
     info->m_name = "Component";
     info->m_self = [](Component* c) -> void* { return c; };
+    info->m_isInstance = [](const Component&) { return true; };
     insert(typeid(Component), std::move(info));
 }
 
@@ -142,6 +143,7 @@ TypeInfo& TypeRegistry::insert(const std::type_info& type, std::unique_ptr<TypeI
     TypeInfo* p = info.get();
     if (auto it = m_byName.find(p->m_name); it != m_byName.end())
         throw std::logic_error("component type registered twice: " + p->m_name);
+    p->m_id = int(m_types.size());
     m_types.push_back(std::move(info));
     m_byName.emplace(p->m_name, p);
     m_byType[std::type_index(type)] = p;

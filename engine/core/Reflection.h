@@ -329,9 +329,41 @@ struct ArgOf<T*> {
 void startSequenceOn(Component& c, Sequence s, std::string_view name);
 }  // namespace detail
 
+/// The per-frame callbacks; the frame loop calls each only on the types that override it.
+enum class FrameCallback { PhysicsStep, Frame, LateFrame, DrawGui };
+inline constexpr int kFrameCallbackCount = 4;
+
+namespace detail {
+// An override shows as a member pointer of the deriving class; a callback declared private or
+// protected in T cannot be named here, which also means T declared it.
+#define WS_OVERRIDES(T, name)                                                        \
+    [] {                                                                             \
+        if constexpr (requires { &T::name; })                                        \
+            return !std::is_same_v<decltype(&T::name), void (Component::*)()>;       \
+        else                                                                         \
+            return true;                                                             \
+    }()
+template <class T>
+constexpr unsigned frameCallbacksOf() {
+    unsigned m = 0;
+    if (WS_OVERRIDES(T, onPhysicsStep)) m |= 1u << unsigned(FrameCallback::PhysicsStep);
+    if (WS_OVERRIDES(T, onFrame)) m |= 1u << unsigned(FrameCallback::Frame);
+    if (WS_OVERRIDES(T, onLateFrame)) m |= 1u << unsigned(FrameCallback::LateFrame);
+    if (WS_OVERRIDES(T, onDrawGui)) m |= 1u << unsigned(FrameCallback::DrawGui);
+    return m;
+}
+#undef WS_OVERRIDES
+}  // namespace detail
+
 class TypeInfo {
 public:
     const std::string& name() const { return m_name; }
+    /// Position in its registry, from 0 (Component) up.
+    int id() const { return m_id; }
+    /// Whether `c` is of this C++ type or derives from it.
+    bool isInstance(const Component& c) const { return m_isInstance(c); }
+    /// Whether this type (or a registered base between it and Component) overrides `cb`.
+    bool overrides(FrameCallback cb) const { return (m_callbacks >> unsigned(cb)) & 1u; }
     const TypeInfo* base() const { return m_base; }
     int executionOrder() const { return m_order; }
     bool isA(const TypeInfo& other) const {
@@ -359,7 +391,10 @@ private:
 
     std::string m_name;
     const TypeInfo* m_base = nullptr;
+    int m_id = 0;
     int m_order = 0;
+    unsigned m_callbacks = 0;
+    bool (*m_isInstance)(const Component&) = nullptr;
     std::function<std::unique_ptr<Component>()> m_create;
     void* (*m_self)(Component*) = nullptr;
     std::vector<FieldInfo> m_fields;
@@ -432,6 +467,8 @@ public:
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             info->m_create = [] { return std::unique_ptr<Component>(new T()); };
         info->m_self = [](Component* c) -> void* { return static_cast<T*>(c); };
+        info->m_isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        info->m_callbacks = detail::frameCallbacksOf<T>();
         TypeBuilder<T> b(*info);
         if constexpr (requires { T::reflect(b); }) T::reflect(b);
         return insert(typeid(T), std::move(info));
@@ -444,6 +481,8 @@ public:
     /// The registered type of a live component (its most derived registered class).
     const TypeInfo* typeOf(const Component& c) const { return find(typeid(c)); }
     size_t size() const { return m_byName.size(); }
+    /// By id(), 0 <= id < size().
+    const TypeInfo& at(int id) const { return *m_types[size_t(id)]; }
 
 private:
     TypeInfo& insert(const std::type_info& type, std::unique_ptr<TypeInfo> info);

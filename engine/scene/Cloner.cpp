@@ -25,6 +25,7 @@ public:
             copy->m_order = c->m_order;
             copy->m_enabled = c->m_enabled;
             map.map[c.get()] = copy.get();
+            if (Engine::hasCurrent()) Engine::current().componentAttached(*copy);
             comps.emplace_back(c.get(), copy.get());
             dst->m_components.push_back(std::move(copy));
         }

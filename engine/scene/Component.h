@@ -102,6 +102,7 @@ private:
     friend class Engine;
     friend class TypeRegistry;
     friend class Cloner;
+    friend class ComponentList;
 
     SceneObject* m_object = nullptr;
     const TypeInfo* m_type = nullptr;

@@ -33,6 +33,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Reflection.h"
+#include "engine/scene/ComponentIndex.h"
 #include "engine/scene/AsyncOperation.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -154,38 +155,35 @@ public:
 
     // ---- lookups ----
     /// Every created component, in execution order.
-    const std::vector<Component*>& components() const { return m_live; }
-    /// The first component of type T that is active and enabled; with includeInactive, also on
-    /// inactive objects and disabled components (found by walking the hierarchy).
+    const std::vector<Component*>& components() const { return m_index.all().live(); }
+    /// The first component of type T that is active and enabled, in execution order; with
+    /// includeInactive, the first in hierarchy order, also on inactive objects and disabled
+    /// components. Components created during this phase count already.
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
+        const TypeInfo* t = m_types.get<T>();
+        if (!t) return findUnregistered<T>(includeInactive, true).front();
         if (includeInactive) {
-            T* found = nullptr;
-            forEachObject([&](SceneObject& o) {
-                if (!found) found = o.getComponent<T>();
-            });
-            return found;
+            auto all = componentsInHierarchy(*t, true);
+            return all.empty() ? nullptr : castTo<T>(all.front());
         }
-        // Components created during this phase wait in m_incoming; they count already.
-        for (const auto* list : {&m_live, &m_incoming})
-            for (Component* c : *list)
-                if (c->isActiveAndEnabled())
-                    if (auto* t = dynamic_cast<T*>(c)) return t;
-        return nullptr;
+        const ComponentList* list = m_index.ofType(*t);
+        return list ? castTo<T>(list->findFirst([](Component* c) { return c->isActiveAndEnabled(); })) : nullptr;
     }
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        const TypeInfo* t = m_types.get<T>();
+        if (!t) return findUnregistered<T>(includeInactive, false);
         std::vector<T*> out;
         if (includeInactive) {
-            forEachObject([&](SceneObject& o) {
-                for (T* t : o.getComponents<T>()) out.push_back(t);
-            });
+            for (Component* c : componentsInHierarchy(*t, false)) out.push_back(castTo<T>(c));
             return out;
         }
-        for (const auto* list : {&m_live, &m_incoming})
-            for (Component* c : *list)
-                if (c->isActiveAndEnabled())
-                    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (const ComponentList* list = m_index.ofType(*t))
+            list->findFirst([&](Component* c) {
+                if (c->isActiveAndEnabled()) out.push_back(castTo<T>(c));
+                return false;
+            });
         return out;
     }
     /// Active objects with the tag, in hierarchy order.
@@ -222,6 +220,8 @@ public:
 
     // Internal, for SceneObject and Component.
     void onComponentAdded(Component& c);
+    /// Every component put on an object (in a scene, a prefab or a copy) is announced here.
+    void componentAttached(Component& c) { m_index.added(c); }
     void setComponentEnabled(Component& c, bool on);
     void activeChanged(SceneObject& o, bool nowActive);
 
@@ -231,7 +231,34 @@ private:
     struct Running;
     struct Pending;
 
-    void callEach(Phase phase, void (Component::*callback)());
+    void callEach(FrameCallback which, Phase phase, void (Component::*callback)());
+    /// Components of type `t` on objects of the active and persistent scenes, active or not, in
+    /// hierarchy order (only the first when `firstOnly`).
+    std::vector<Component*> componentsInHierarchy(const TypeInfo& t, bool firstOnly) const;
+    template <class T>
+    static T* castTo(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+        else return dynamic_cast<T*>(c);
+    }
+    /// Finds of a type the registry does not know (an interface): a cast over every candidate.
+    template <class T>
+    std::vector<T*> findUnregistered(bool includeInactive, bool firstOnly) const {
+        std::vector<T*> out;
+        if (includeInactive) {
+            forEachObject([&](SceneObject& o) {
+                for (T* t : o.getComponents<T>()) out.push_back(t);
+            });
+        } else {
+            m_index.all().findFirst([&](Component* c) {
+                if (c->isActiveAndEnabled())
+                    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+                return firstOnly && !out.empty();
+            });
+        }
+        if (firstOnly) out.resize(1);
+        return out;
+    }
+    void collectGarbage();
     void markSubtreeDead(SceneObject& o);
     void advanceClock();
     void switchScenes();
@@ -251,7 +278,6 @@ private:
     void destroyComponentNow(Component& c);
     void callOnDestroy(SceneObject& o);
     void mergeIncoming();
-    void purgeDead();
     bool swapScene(std::unique_ptr<Scene> next);
     void unloadActiveScene();
 
@@ -267,11 +293,11 @@ private:
     std::unique_ptr<Scene> m_persistentScene;
     std::vector<std::pair<std::string, std::unique_ptr<SceneObject>>> m_prefabs;
 
-    std::vector<Component*> m_live;       // created components in (order, serial) order
-    std::vector<Component*> m_incoming;   // created during this phase, merged at the next boundary
+    ComponentIndex m_index;
     std::vector<Ref<Component>> m_startQueue;
     uint64_t m_serial = 0;
-    bool m_needsPurge = false;
+    std::vector<std::unique_ptr<SceneObject>> m_graveyard;     // removed this frame, freed once the lists forget them
+    std::vector<std::unique_ptr<Component>> m_componentGraveyard;
 
     std::vector<std::unique_ptr<Invocation>> m_invokes;
     std::vector<std::unique_ptr<Running>> m_sequences;

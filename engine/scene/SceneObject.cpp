@@ -115,7 +115,10 @@ Component* SceneObject::addComponent(const TypeInfo& type) {
     c->m_order = type.executionOrder();
     Component* p = c.get();
     m_components.push_back(std::move(c));
-    if (m_scene && Engine::hasCurrent()) Engine::current().onComponentAdded(*p);
+    if (Engine::hasCurrent()) {
+        Engine::current().componentAttached(*p);
+        if (m_scene) Engine::current().onComponentAdded(*p);
+    }
     return p;
 }
 
