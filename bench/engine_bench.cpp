@@ -12,12 +12,21 @@ public:
     int ticks = 0;
     float value = 0;
     ws::Ref<ws::SceneObject> link;
+    void onPhysicsStep() override { ++ticks; }
     void onFrame() override { ++ticks; }
+    void onLateFrame() override { ++ticks; }
+    void onDrawGui() override { ++ticks; }
     static void reflect(ws::TypeBuilder<Ticker>& t) { t.field("value", &Ticker::value).field("link", &Ticker::link); }
 };
 
-// One frame of 10,000 components; the figure per component is the time divided by 10,000 x 4
-// callbacks (physics step, frame, late frame, gui), since each runs through the same guarded loop.
+// Holds data only: the frame loop should not spend anything on it.
+class Inert : public ws::Component {
+public:
+    float value = 0;
+};
+
+// One frame of 10,000 components; the figure per callback is the time divided by 10,000 x 4
+// callbacks (physics step, frame, late frame, gui), all four written by the component.
 void BM_FrameOf10kComponents(benchmark::State& state) {
     ws::Log::setEcho(false);
     ws::TypeRegistry types;
@@ -37,6 +46,28 @@ void BM_FrameOf10kComponents(benchmark::State& state) {
         benchmark::Counter(callbacks, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameOf10kComponents)->Unit(benchmark::kMicrosecond);
+
+// One frame of 10,000 components that override no callback, beside 100 that tick: the idle ones
+// should cost nothing per frame.
+void BM_FrameOf10kIdleComponents(benchmark::State& state) {
+    ws::Log::setEcho(false);
+    ws::TypeRegistry types;
+    types.add<Ticker>("Ticker");
+    types.add<Inert>("Inert");
+    ws::Engine engine(types);
+    engine.setFixedFrameStep(0.02);
+    engine.newScene("Bench");
+    for (int i = 0; i < 100; ++i) {
+        auto* parent = engine.createObject("P" + std::to_string(i));
+        parent->addComponent<Ticker>();
+        for (int k = 0; k < 100; ++k) engine.createObject("C", parent)->addComponent<Inert>();
+    }
+    engine.frame();
+    for (auto _ : state) engine.frame();
+    state.counters["per_idle_component"] =
+        benchmark::Counter(10000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameOf10kIdleComponents)->Unit(benchmark::kMicrosecond);
 
 // Cloning a 50-object template (each with a component whose reference points inside it) into the
 // scene, then removing the copy at the end of the frame.
