@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/ObjectIndex.h"
 
 namespace ws {
 namespace {
@@ -208,17 +209,6 @@ void Builder::attachChild(SceneObject& parent, std::unique_ptr<SceneObject> chil
 }
 void Builder::setActiveFlag(SceneObject& o, bool on) { SceneLoaderAccess::setActive(o, on); }
 
-namespace {
-
-SceneObject* findByName(SceneObject& o, std::string_view name, int& count) {
-    SceneObject* hit = o.name() == name ? (++count, &o) : nullptr;
-    for (const auto& ch : o.children())
-        if (SceneObject* f = findByName(*ch, name, count); f && !hit) hit = f;
-    return hit;
-}
-
-}  // namespace
-
 bool SceneLoader::readDocument(const std::string& path, Data& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -261,21 +251,17 @@ std::unique_ptr<Scene> SceneLoader::buildScene(Engine& engine, const std::string
             if (auto o = b.object(objects->items[i])) roots.push_back(std::move(o));
         }
     }
-    auto resolve = [&roots](std::string_view path) -> SceneObject* {
-        auto slash = path.find('/');
-        std::string_view head = path.substr(0, slash);
-        for (auto& r : roots)
-            if (r->name() == head) {
-                if (slash == std::string_view::npos) return r.get();
-                if (SceneObject* f = r->find(path.substr(slash + 1))) return f;
-            }
-        if (slash != std::string_view::npos) return nullptr;
+    // Built at the first reference, once for the whole file.
+    std::unique_ptr<ObjectIndex> index;
+    auto resolve = [&](std::string_view path) -> SceneObject* {
+        if (!index) {
+            std::vector<SceneObject*> raw;
+            for (auto& r : roots) raw.push_back(r.get());
+            index = std::make_unique<ObjectIndex>(raw);
+        }
+        if (SceneObject* o = index->byPath(path)) return o;
         // A bare name is accepted when it is unique in the scene.
-        int count = 0;
-        SceneObject* hit = nullptr;
-        for (auto& r : roots)
-            if (SceneObject* f = findByName(*r, path, count); f && !hit) hit = f;
-        return count == 1 ? hit : nullptr;
+        return path.find('/') == std::string_view::npos ? index->uniqueByName(path) : nullptr;
     };
     b.applyFields(resolve);
     auto scene = std::make_unique<Scene>(name, engine.buildIndexOf(name));
@@ -298,11 +284,17 @@ std::unique_ptr<SceneObject> SceneLoader::loadPrefab(Engine& engine, const std::
     auto root = b.object(rootData ? *rootData : doc);
     if (!root) return nullptr;
     SceneObject* r = root.get();
-    b.applyFields([r](std::string_view p) -> SceneObject* {
+    std::unique_ptr<ObjectIndex> index;  // paths below the root, built at the first reference
+    b.applyFields([r, &index](std::string_view p) -> SceneObject* {
         if (p.empty() || p == ".") return r;
-        if (SceneObject* f = r->find(p)) return f;
+        if (!index) {
+            std::vector<SceneObject*> children;
+            for (const auto& ch : r->children()) children.push_back(ch.get());
+            index = std::make_unique<ObjectIndex>(children);
+        }
+        if (SceneObject* f = index->byPath(p)) return f;
         auto slash = p.find('/');
-        if (p.substr(0, slash) == r->name()) return slash == std::string_view::npos ? r : r->find(p.substr(slash + 1));
+        if (p.substr(0, slash) == r->name()) return slash == std::string_view::npos ? r : index->byPath(p.substr(slash + 1));
         return nullptr;
     });
     return root;
