@@ -31,12 +31,14 @@
 #include "engine/services/SimulatedAds.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameTypes.h"
+#include "game/core/GameState.h"
 
 namespace wildscope {
 
 namespace fs = std::filesystem;
 
 int runGame(const GameOptions& opt) {
+    resetGameState();  // a run starts from the statics of a new process
     std::string dataDir = opt.dataDir.empty() ? ws::defaultDataDir() : opt.dataDir;
     std::error_code ec;
     if (opt.fresh) {

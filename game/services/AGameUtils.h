@@ -44,6 +44,7 @@ public:
     static void LogAnalyticEvent(const std::string& /*eventMessage*/) {}
 
 private:
+    friend class GameStateList;
     static inline bool s_loaded = false;
 };
 

@@ -63,7 +63,7 @@ ws::Sequence PackagedFiles::loadPicture(std::string url, ws::Ref<ws::SceneObject
     if (!image) co_return;
     image->setEnabled(true);
     // A new sprite per load, so an image still showing an earlier load keeps its own.
-    static int serial = 0;
+    static int serial = 0;  // not game state: only keeps names unique
     auto sprite = std::make_unique<ws::Sprite>();
     sprite->file = req->localPath();
     auto* asset = ws::Engine::current().assets().add(typeid(ws::Sprite), "packaged/" + url + "#" + std::to_string(++serial), std::move(sprite));

@@ -43,7 +43,7 @@ ws::Ref<TolvaraAds> TolvaraAds::Instance() {
     } catch (const std::exception& e) {
         ws::Log::error(e.what());
         // Outside any scene; its requests fail inside their guards and are logged.
-        static TolvaraAds standIn;
+        static TolvaraAds standIn;  // not game state: holds nothing
         return &standIn;
     }
     return _instance;

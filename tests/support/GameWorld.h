@@ -24,12 +24,14 @@
 #include "engine/scene/EngineTypes.h"
 #include "engine/services/Analytics.h"
 #include "game/GameTypes.h"
+#include "game/core/GameState.h"
 
 namespace wstest {
 
 class GameWorld : public ::testing::Test {
 protected:
     void SetUp() override {
+        wildscope::resetGameState();  // each test starts from a new process's statics
         ws::Settings::setStore(&store);
         ws::Analytics::setSdk(&sink);
         ws::registerEngineTypes(types);
@@ -62,6 +64,7 @@ protected:
         ws::Settings::setStore(nullptr);
         std::error_code ec;
         std::filesystem::remove_all(contentDir, ec);
+        wildscope::resetGameState();  // no live-instance handle outlives the engine
     }
 
     /// Runs frames for `s` seconds of the fixed step.

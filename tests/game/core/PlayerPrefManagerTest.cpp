@@ -22,7 +22,6 @@ protected:
     void SetUp() override {
         GameWorld::SetUp();
         engine->newScene("T");
-        PlayerPrefManager::_instance.reset();
     }
 };
 

@@ -30,14 +30,6 @@ protected:
     void SetUp() override {
         GameWorld::SetUp();
         engine->newScene("Game_Play");
-        wildscope::GlobalScripts::CurrLevelIndex = 0;
-        wildscope::GlobalScripts::GameStarted = false;
-        wildscope::GlobalScripts::timeOver = false;
-        wildscope::DamageManager::KilledAnimal = 0;
-        wildscope::Guns_Selection::g_no = 0;
-        wildscope::LevelSelection::AnimalName.clear();
-        wildscope::Game_Controller::Snow = false;
-        wildscope::Game_Controller::Forest = false;
         ws::AudioListener::setVolume(1);
         ws::RenderSettings::reset();
         ws::Random::seed(7);

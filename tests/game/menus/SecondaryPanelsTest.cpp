@@ -165,7 +165,6 @@ class SettingPanelTest : public wstest::MenuFixture {
 protected:
     void SetUp() override {
         MenuFixture::SetUp();
-        SettingPanel::issound = false;
         ws::AudioListener::setPause(false);
         slider = obj("MySLider")->addComponent<ws::Slider>();
         slider->maxValue = 100;
@@ -174,8 +173,6 @@ protected:
     }
     void TearDown() override {
         ws::AudioListener::setPause(false);
-        SettingPanel::issound = false;
-        SettingPanel::qualityLevel = SettingPanel::kQualityLevels - 1;
         MenuFixture::TearDown();
     }
     ws::Slider* slider;
@@ -252,12 +249,10 @@ protected:
         cfg.moreAppsLink = "market://search?q=more";
         ads = engine->addModule(std::make_unique<ws::SimulatedAds>(cfg));
         ws::Ads::setSdk(ads);
-        wildscope::TolvaraAds::_instance.reset();
     }
     void TearDown() override {
         MenuFixture::TearDown();
         ws::Ads::setSdk(nullptr);
-        wildscope::TolvaraAds::_instance.reset();
     }
     ws::SimulatedAds* ads = nullptr;
 };

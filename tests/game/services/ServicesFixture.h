@@ -50,7 +50,6 @@ protected:
         GameWorld::SetUp();
         std::filesystem::create_directories(contentDir + "/data");
         resetStatics();
-        wildscope::AGameUtils::loadSettings(contentDir);
         engine->addModule(std::make_unique<ws::UiModule>());
         ws::SimulatedAdsConfig cfg;
         cfg.rateUsLink = "market://details?id=rate";
@@ -65,19 +64,14 @@ protected:
         ws::Ads::setSdk(nullptr);
         ws::Platform::setBridge(nullptr);
         ws::Images::setDecoder(nullptr);
-        resetStatics();
+        ws::Platform::clearRecords();
     }
 
-    static void resetStatics() {
-        wildscope::TolvaraAds::_instance.reset();
-        wildscope::BackToMainMenuAd::isBack = false;
-        wildscope::ExchangeCoins::IsExchangeCoins = false;
-        wildscope::GetFreeTurn::IsGetFreeTurn = false;
-        wildscope::Privacy_PolicyUIText::result.clear();
-        wildscope::Privacy_PolicyUIText::check = false;
-        wildscope::PrivacyTextGetter::privacy_Content.clear();
-        wildscope::PackagedFiles::androidPaths = false;
+    /// The game's statics as a fresh run has them, with this test's settings loaded.
+    void resetStatics() {
+        wildscope::resetGameState();
         ws::Platform::clearRecords();
+        wildscope::AGameUtils::loadSettings(contentDir);
     }
 
     static void writeFile(const std::string& path, const std::string& bytes) {
