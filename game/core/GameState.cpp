@@ -3,6 +3,10 @@
 #include <functional>
 #include <vector>
 
+#include "game/actioncam/AS_ActionCamera.h"
+#include "game/actioncam/bulletDetector.h"
+#include "game/actioncam/bulletRayHit1.h"
+#include "game/actioncam/follow.h"
 #include "game/animals/DamageManager.h"
 #include "game/core/GlobalScripts.h"
 #include "game/core/PlayerPrefManager.h"
@@ -35,6 +39,11 @@ class GameStateList {
 public:
     static std::vector<std::function<void()>> restorers() {
         return {
+            restorer(AS_ActionCamera::instance),
+            restorer(AS_ActionCamera::initialFixedTimeStep),
+            restorer(bulletDetector::instance),
+            restorer(bulletRayHit1::instance),
+            restorer(follow::followChk),
             restorer(MainMenuScript::instance),
             restorer(MainMenuScript::index),
             restorer(Guns_Selection::g_no),
