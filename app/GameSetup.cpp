@@ -28,7 +28,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/ImageDecoder.h"
 #include "engine/services/Platform.h"
-#include "engine/services/SimulatedAds.h"
+#include "engine/platform/SimulatedAds.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameTypes.h"
 #include "game/core/GameState.h"

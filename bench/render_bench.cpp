@@ -13,7 +13,7 @@
 #include "engine/backends/GlRenderer.h"
 #include "engine/backends/SdlWindow.h"
 #include "engine/core/Log.h"
-#include "engine/render/TestTerrainScene.h"
+#include "tests/support/TestTerrainScene.h"
 
 namespace {
 

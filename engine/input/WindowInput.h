@@ -3,7 +3,7 @@
 // desktop.
 #pragma once
 
-#include "engine/render/WindowEvent.h"
+#include "engine/input/WindowEvent.h"
 
 namespace ws {
 

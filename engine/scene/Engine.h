@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
-#include "engine/core/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "engine/scene/ComponentIndex.h"
 #include "engine/scene/AsyncOperation.h"
 #include "engine/scene/Scene.h"

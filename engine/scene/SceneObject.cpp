@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 

@@ -22,7 +22,7 @@
 #include "engine/scene/EngineTypes.h"
 #include "engine/ui/UiModule.h"
 #include "engine/render/MeshBuilder.h"
-#include "engine/render/TestTerrainScene.h"
+#include "tests/support/TestTerrainScene.h"
 
 namespace ws {
 namespace {

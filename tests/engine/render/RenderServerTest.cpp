@@ -4,7 +4,7 @@
 #include "engine/render/Frustum.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/RenderServer.h"
-#include "engine/render/TestTerrainScene.h"
+#include "tests/support/TestTerrainScene.h"
 
 namespace ws {
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/services/AdsSdk.h"
 #include "engine/services/Platform.h"
-#include "engine/services/SimulatedAds.h"
+#include "engine/platform/SimulatedAds.h"
 #include "game/menus/MenuScriptxx.h"
 #include "game/menus/MiniGameIndex.h"
 #include "game/menus/MoreGames.h"

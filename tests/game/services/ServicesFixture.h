@@ -16,7 +16,7 @@
 #include "engine/services/AdsSdk.h"
 #include "engine/services/ImageDecoder.h"
 #include "engine/services/Platform.h"
-#include "engine/services/SimulatedAds.h"
+#include "engine/platform/SimulatedAds.h"
 #include "engine/ui/UiModule.h"
 #include "game/rewards/ExchangeCoins.h"
 #include "game/rewards/GetFreeTurn.h"

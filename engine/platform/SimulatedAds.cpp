@@ -1,4 +1,4 @@
-#include "engine/services/SimulatedAds.h"
+#include "engine/platform/SimulatedAds.h"
 
 #include <algorithm>
 #include <cmath>

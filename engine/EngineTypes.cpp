@@ -1,6 +1,6 @@
 #include "engine/scene/EngineTypes.h"
 
-#include "engine/core/Reflection.h"
+#include "engine/scene/Reflection.h"
 
 // Each area registers its components in its own function; the list below calls them in order.
 // (area registration headers)

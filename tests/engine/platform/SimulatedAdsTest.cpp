@@ -9,7 +9,7 @@
 #include "engine/core/Settings.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/EngineTypes.h"
-#include "engine/services/SimulatedAds.h"
+#include "engine/platform/SimulatedAds.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"

@@ -1,4 +1,4 @@
-#include "engine/render/TestTerrainScene.h"
+#include "tests/support/TestTerrainScene.h"
 
 #include <cmath>
 #include <random>
