@@ -40,7 +40,6 @@ void ComponentIndex::added(Component& c) {
 }
 
 void ComponentIndex::created(Component& c) {
-    queueMerge(m_all, &c);
     for (int id : typesOf(c)) queueMerge(listOf(id), &c);
     for (int cb = 0; cb < kFrameCallbackCount; ++cb)
         if (c.type().overrides(FrameCallback(cb))) queueMerge(m_byCallback[size_t(cb)], &c);
@@ -50,7 +49,6 @@ void ComponentIndex::died(Component& c) {
     auto flag = [this](ComponentList& l) {
         if (l.markDirty()) m_toPurge.push_back(&l);
     };
-    flag(m_all);
     for (int id : typesOf(c)) flag(listOf(id));
     for (int cb = 0; cb < kFrameCallbackCount; ++cb)
         if (c.type().overrides(FrameCallback(cb))) flag(m_byCallback[size_t(cb)]);

@@ -15,7 +15,7 @@ namespace ws {
 
 class ComponentIndex {
 public:
-    explicit ComponentIndex(const TypeRegistry& types) : m_types(types) {}
+    explicit ComponentIndex(const TypeRegistry& types) : m_types(types) { m_byType.emplace_back(); }
 
     /// A component now sits on an object, in a scene or not (finds that include inactive objects).
     void added(Component& c);
@@ -28,8 +28,8 @@ public:
     /// Dead components leave the lists (before their memory goes).
     void purge();
 
-    /// Every created component.
-    const ComponentList& all() const { return m_all; }
+    /// Every created component (the list of Component, id 0, the base of every type).
+    const ComponentList& all() const { return m_byType.front(); }
     /// Created components whose type overrides `cb`.
     const ComponentList& withCallback(FrameCallback cb) const { return m_byCallback[size_t(cb)]; }
     /// Created components of type `t` or a subclass; nullptr when there never was one.
@@ -50,7 +50,6 @@ private:
     };
 
     const TypeRegistry& m_types;
-    ComponentList m_all;
     std::array<ComponentList, kFrameCallbackCount> m_byCallback;
     std::deque<ComponentList> m_byType;  // by type id; a deque so queued pointers stay valid
     std::vector<Added> m_added;          // by type id
