@@ -15,9 +15,7 @@ Vec2 renderTargetSize() {
 
 Camera* Camera::main() {
     if (!Engine::hasCurrent()) return nullptr;
-    for (Camera* c : Engine::current().findObjectsOfType<Camera>())
-        if (c->object().compareTag("MainCamera")) return c;
-    return nullptr;
+    return Engine::current().findObjectOfType<Camera>([](Camera* c) { return c->object().compareTag("MainCamera"); });
 }
 
 CameraDesc Camera::describe() const {

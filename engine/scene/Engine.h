@@ -24,6 +24,7 @@
 #pragma once
 
 #include <chrono>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
@@ -169,6 +170,20 @@ public:
         }
         const ComponentList* list = m_index.ofType(*t);
         return list ? castTo<T>(list->findFirst([](Component* c) { return c->isActiveAndEnabled(); })) : nullptr;
+    }
+    /// The first active and enabled component of type T, in execution order, that `pred` accepts.
+    template <class T, class Pred>
+        requires std::predicate<Pred&, T*>
+    T* findObjectOfType(Pred&& pred) const {
+        const TypeInfo* t = m_types.get<T>();
+        if (!t) {
+            for (T* c : findUnregistered<T>(false, false))
+                if (pred(c)) return c;
+            return nullptr;
+        }
+        const ComponentList* list = m_index.ofType(*t);
+        return list ? castTo<T>(list->findFirst([&](Component* c) { return c->isActiveAndEnabled() && pred(castTo<T>(c)); }))
+                    : nullptr;
     }
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {

@@ -91,6 +91,8 @@ TEST_F(ComponentIndexTest, ActiveFindsGoInExecutionOrderAndSeeNewComponentsAtOnc
     engine->frame();
     EXPECT_THAT(engine->findObjectsOfType<Animal>(), ElementsAre(early, first, boar));
     EXPECT_EQ(engine->findObjectOfType<Deer>(), early);
+    EXPECT_EQ(engine->findObjectOfType<Animal>([](Animal* a) { return a->objectName() != "Early"; }), first);
+    EXPECT_EQ(engine->findObjectOfType<Animal>(true), first);  // a flag, not a predicate
 
     // Created this frame: found after the listed ones until the next boundary merges them.
     auto* fresh = engine->createObject("Fresh")->addComponent<EarlyDeer>();
