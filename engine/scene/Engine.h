@@ -21,6 +21,10 @@
 //
 // Every callback runs inside a guard: an exception is logged with the component and callback named
 // and the loop goes on with the next callback.
+//
+// Sources: Engine.cpp (the frame), EngineLifecycle.cpp (create, enable, disable, destroy and the
+// component lists), EngineScheduler.cpp (delayed calls, sequences), EngineScenes.cpp (loads,
+// asynchronous loads, the swap, prefabs and copies), EngineFinds.cpp (lookups).
 #pragma once
 
 #include <chrono>
