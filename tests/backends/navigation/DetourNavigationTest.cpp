@@ -151,7 +151,7 @@ TEST_F(DetourNavigationTest, DestinationOffTheMeshIsRefused) {
     }
     // Warned once, and the old path stands.
     EXPECT_EQ(Log::count(LogLevel::Warning,
-                         "Navigation: agent " + std::to_string(id.value) +
+                         "Navigation: agent " + std::to_string(navAgentNumber(id)) +
                              " was sent off the navigation mesh; destination ignored"),
               1);
     NavAgentState s = nav->agentState(id);
