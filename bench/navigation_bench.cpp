@@ -4,6 +4,8 @@
 // wandering round their home point like the animals do); bake cold <= 5 s, from cache <= 50 ms.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <random>
 
@@ -124,23 +126,84 @@ void BM_NavCrowdUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_NavCrowdUpdate)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// Planning alone: a full path across the map, what every new destination costs.
+// Planning alone: a full path across the map, the dearest search a destination can cost.
 void BM_NavPlanLongPath(benchmark::State& state) {
     Log::setEcho(false);
     auto nav = createDetourNavigation();
     nav->bake(hillInputs(), NavBakeSettings{}, cacheFolder());
-    NavAgentId id = nav->addAgent({20, 30, 20}, NavAgentParams{});
-    Vec3 a, b;
+    Vec3 from, a, b;
+    nav->nearestPoint({20, 30, 20}, {5, 60, 5}, from);
     nav->nearestPoint({490, 30, 490}, {5, 60, 5}, a);
     nav->nearestPoint({30, 30, 490}, {5, 60, 5}, b);
     bool flip = false;
+    NavPath path;
     for (auto _ : state) {
-        // The agent stays put, so every call is a fresh plan across the map.
-        benchmark::DoNotOptimize(nav->setDestination(id, flip ? b : a));
+        benchmark::DoNotOptimize(nav->calculatePath(from, flip ? b : a, path));
         flip = !flip;
     }
-    state.counters["path_m"] = nav->remainingDistance(id);
+    state.counters["path_m"] = path.length();
 }
 BENCHMARK(BM_NavPlanLongPath)->Unit(benchmark::kMicrosecond);
+
+// A herd of 1,000 (100 herds of 10) all given new destinations 5-20 m away in the same frame, as
+// when a shot startles them. Time per iteration is the whole episode; the counters are the
+// dearest single update (the destinations included) and the updates until every agent holds
+// its full path.
+void BM_NavCrowdRetargetAll(benchmark::State& state) {
+    Log::setEcho(false);
+    const int count = int(state.range(0));
+    auto nav = createDetourNavigation();
+    if (!nav->bake(hillInputs(), NavBakeSettings{}, cacheFolder()).ok) {
+        state.SkipWithError("bake failed");
+        return;
+    }
+    nav->seedRandom(4);
+    std::vector<NavAgentId> ids;
+    Vec3 home;
+    for (int i = 0; i < count; ++i) {
+        if (i % 10 == 0) nav->randomPoint(home);
+        Vec3 at;
+        if (!nav->randomPointAround(home, 8, at)) at = home;
+        NavAgentParams p;
+        p.speed = 4;
+        ids.push_back(nav->addAgent(at, p));
+    }
+    for (int i = 0; i < 30; ++i) nav->update(1.0f / 30);
+    std::mt19937 rng(21);
+    std::uniform_real_distribution<float> angle(0, 6.2831853f), reach(5, 20);
+    double worstMs = 0;
+    int worstUpdates = 0;
+    int failed = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        for (NavAgentId id : ids) {
+            float a = angle(rng), r = reach(rng);
+            Vec3 at = nav->agentState(id).position;
+            if (!nav->setDestination(id, at + Vec3{std::cos(a) * r, 0, std::sin(a) * r})) ++failed;
+        }
+        int updates = 0;
+        for (;;) {
+            nav->update(1.0f / 30);
+            ++updates;
+            worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            bool all = true;
+            for (NavAgentId id : ids) {
+                NavAgentState st = nav->agentState(id);
+                all = all && !st.pathPending;
+            }
+            if (all || updates >= 100) break;
+            t0 = Clock::now();
+        }
+        worstUpdates = std::max(worstUpdates, updates);
+    }
+    int withPath = 0;
+    for (NavAgentId id : ids) withPath += nav->agentState(id).hasPath ? 1 : 0;
+    state.counters["max_update_ms"] = worstMs;
+    state.counters["updates_to_all_paths"] = worstUpdates;
+    state.counters["with_path"] = withPath;
+    state.counters["refused"] = failed;
+}
+BENCHMARK(BM_NavCrowdRetargetAll)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -39,6 +39,7 @@ constexpr int kInitialCrowd = 256;
 // Planning budget: A* iterations (polygons expanded) per update, shared by every agent. A herd
 // retargeting at once is planned over a few updates instead of in one long frame.
 constexpr int kPlanIterationsPerUpdate = 6000;
+constexpr int kSnapCost = 40;               // a destination's nearest-polygon search, in iterations
 
 struct NavMeshDeleter {
     void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
@@ -148,6 +149,8 @@ private:
         float heading = 0;
         bool hasPath = false, stopped = false, arrived = false, stale = false, partial = false;
         bool pending = false;            // waits in the planning queue for its path to `target`
+        bool unsnapped = false;          // `asked` is not yet found on the mesh
+        Vec3 asked{};                    // a destination waiting to be found on the mesh
         bool warned = false;
         uint32_t request = 0;            // bumped by every new target, so a finished search can tell it is old
         Vec3 target{};                   // requested destination on the mesh
@@ -488,6 +491,24 @@ void DetourNavigation::servePlans() {
             m_search = {};
             continue;
         }
+        if (a->unsnapped) {
+            m_budget -= kSnapCost;
+            a->unsnapped = false;
+            Vec3 snapped;
+            dtPolyRef ref;
+            if (!findPoly(a->asked, m_extents, ref, snapped)) {
+                if (!a->warned)
+                    Log::warning("Navigation: agent " + std::to_string(navAgentNumber(id)) +
+                                 " was sent off the navigation mesh; destination ignored");
+                a->warned = true;
+                a->pending = false;
+                m_planQueue.pop_front();
+                continue;
+            }
+            a->target = snapped;
+            a->targetRef = ref;
+            a->warned = false;
+        }
         if (!(m_search.agent == id) || m_search.request != a->request) {
             dtPolyRef start = ag->corridor.getFirstPoly();
             float tgt[3];
@@ -649,6 +670,14 @@ bool DetourNavigation::setDestination(NavAgentId id, Vec3 destination) {
     if (!ag) return refuse("is not on the navigation mesh");
     dtPolyRef ref;
     Vec3 snapped;
+    if (m_budget <= 0 && finite(destination)) {
+        // Out of budget: even finding the point on the mesh waits for the planner.
+        a->asked = destination;
+        a->unsnapped = true;
+        requestPath(id, *a);
+        return true;
+    }
+    m_budget -= kSnapCost;
     if (!findPoly(destination, m_extents, ref, snapped)) return refuse("was sent off the navigation mesh");
     a->warned = false;
 
@@ -672,6 +701,7 @@ bool DetourNavigation::setDestination(NavAgentId id, Vec3 destination) {
     }
     a->target = snapped;
     a->targetRef = ref;
+    a->unsnapped = false;
     a->stale = false;
     requestPath(id, *a);
     // Planned at once when the budget allows; a failure then is known now.
@@ -726,7 +756,7 @@ NavAgentState DetourNavigation::agentState(NavAgentId id) const {
     s.pathPending = a->pending;
     s.pathStale = a->stale;
     s.pathStatus = !a->hasPath ? NavPathStatus::Invalid : a->partial ? NavPathStatus::Partial : NavPathStatus::Complete;
-    s.destination = a->hasPath || a->pending ? a->target : s.position;
+    s.destination = a->pending && a->unsnapped ? a->asked : a->hasPath || a->pending ? a->target : s.position;
     s.steeringTarget = a->hasPath && ag->ncorners > 0 ? toVec(ag->cornerVerts) : s.destination;
     return s;
 }
@@ -768,7 +798,7 @@ float DetourNavigation::remainingDistance(NavAgentId id) const {
     const Agent* a = m_agents.get(id);
     if (!a || !crowdAgent(*a)) return 0;
     // Until its path comes, the straight line is the best guess (and never too long).
-    if (a->pending) return distance(toVec(crowdAgent(*a)->npos), a->target);
+    if (a->pending) return distance(toVec(crowdAgent(*a)->npos), a->unsnapped ? a->asked : a->target);
     if (!a->hasPath) return 0;
     if (a->remainingStamp == m_stamp) return a->remaining;
     float d = computeRemaining(*a, nullptr);
