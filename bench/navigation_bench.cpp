@@ -75,33 +75,41 @@ void BM_NavBake512FromCache(benchmark::State& state) {
 }
 BENCHMARK(BM_NavBake512FromCache)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Herds of 10 round 1 home point each; an agent that arrives picks a new point within +-10 m.
-void BM_NavCrowdUpdate(benchmark::State& state) {
-    Log::setEcho(false);
-    const int count = int(state.range(0));
-    auto nav = createDetourNavigation();
-    if (!nav->bake(hillInputs(), NavBakeSettings{}, cacheFolder()).ok) {
-        state.SkipWithError("bake failed");
-        return;
-    }
-    nav->seedRandom(3);
-    std::mt19937 rng(9);
-    std::uniform_real_distribution<float> wander(-10, 10);
-    struct Animal {
-        NavAgentId id;
-        Vec3 home;
-    };
+struct Animal {
+    NavAgentId id;
+    Vec3 home;
+};
+
+// Herds of 10 round one random home point each, on the baked hills; empty when the bake fails.
+std::vector<Animal> placeHerds(benchmark::State& state, NavigationServer& nav, int count, uint32_t seed,
+                               const NavAgentParams& params) {
     std::vector<Animal> animals;
+    if (!nav.bake(hillInputs(), NavBakeSettings{}, cacheFolder()).ok) {
+        state.SkipWithError("bake failed");
+        return animals;
+    }
+    nav.seedRandom(seed);
     Vec3 home;
     for (int i = 0; i < count; ++i) {
-        if (i % 10 == 0) nav->randomPoint(home);
+        if (i % 10 == 0) nav.randomPoint(home);
         Vec3 at;
-        if (!nav->randomPointAround(home, 8, at)) at = home;
-        NavAgentParams p;
-        p.speed = 4;
-        p.stoppingDistance = 1;
-        animals.push_back({nav->addAgent(at, p), home});
+        if (!nav.randomPointAround(home, 8, at)) at = home;
+        animals.push_back({nav.addAgent(at, params), home});
     }
+    return animals;
+}
+
+// An agent that arrives picks a new point within +-10 m of its herd's home.
+void BM_NavCrowdUpdate(benchmark::State& state) {
+    Log::setEcho(false);
+    auto nav = createDetourNavigation();
+    NavAgentParams p;
+    p.speed = 4;
+    p.stoppingDistance = 1;
+    std::vector<Animal> animals = placeHerds(state, *nav, int(state.range(0)), 3, p);
+    if (animals.empty()) return;
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<float> wander(-10, 10);
     auto retarget = [&] {
         for (Animal& a : animals)
             if (nav->remainingDistance(a.id) <= 1.0f)
@@ -151,23 +159,13 @@ BENCHMARK(BM_NavPlanLongPath)->Unit(benchmark::kMicrosecond);
 // its full path.
 void BM_NavCrowdRetargetAll(benchmark::State& state) {
     Log::setEcho(false);
-    const int count = int(state.range(0));
     auto nav = createDetourNavigation();
-    if (!nav->bake(hillInputs(), NavBakeSettings{}, cacheFolder()).ok) {
-        state.SkipWithError("bake failed");
-        return;
-    }
-    nav->seedRandom(4);
+    NavAgentParams p;
+    p.speed = 4;
+    std::vector<Animal> animals = placeHerds(state, *nav, int(state.range(0)), 4, p);
+    if (animals.empty()) return;
     std::vector<NavAgentId> ids;
-    Vec3 home;
-    for (int i = 0; i < count; ++i) {
-        if (i % 10 == 0) nav->randomPoint(home);
-        Vec3 at;
-        if (!nav->randomPointAround(home, 8, at)) at = home;
-        NavAgentParams p;
-        p.speed = 4;
-        ids.push_back(nav->addAgent(at, p));
-    }
+    for (const Animal& a : animals) ids.push_back(a.id);
     for (int i = 0; i < 30; ++i) nav->update(1.0f / 30);
     std::mt19937 rng(21);
     std::uniform_real_distribution<float> angle(0, 6.2831853f), reach(5, 20);
