@@ -4,8 +4,8 @@
 // wandering round their home point like the animals do); bake cold <= 5 s, from cache <= 50 ms.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <random>
 
@@ -36,6 +36,12 @@ const NavBakeInputs& hillInputs() {
         return in;
     }();
     return inputs;
+}
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
 std::string cacheFolder() {
@@ -156,7 +162,8 @@ BENCHMARK(BM_NavPlanLongPath)->Unit(benchmark::kMicrosecond);
 // A herd of 1,000 (100 herds of 10) all given new destinations 5-20 m away in the same frame, as
 // when a shot startles them. Time per iteration is the whole episode; the counters are the
 // dearest single update (the destinations included) and the updates until every agent holds
-// its full path.
+// its full path. Updates are timed in thread CPU time, so a busy machine's preemption does not
+// count against them.
 void BM_NavCrowdRetargetAll(benchmark::State& state) {
     Log::setEcho(false);
     auto nav = createDetourNavigation();
@@ -172,9 +179,8 @@ void BM_NavCrowdRetargetAll(benchmark::State& state) {
     double worstMs = 0;
     int worstUpdates = 0;
     int failed = 0;
-    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
-        auto t0 = Clock::now();
+        double t0 = threadCpuMs();
         for (NavAgentId id : ids) {
             float a = angle(rng), r = reach(rng);
             Vec3 at = nav->agentState(id).position;
@@ -184,14 +190,14 @@ void BM_NavCrowdRetargetAll(benchmark::State& state) {
         for (;;) {
             nav->update(1.0f / 30);
             ++updates;
-            worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            worstMs = std::max(worstMs, threadCpuMs() - t0);
             bool all = true;
             for (NavAgentId id : ids) {
                 NavAgentState st = nav->agentState(id);
                 all = all && !st.pathPending;
             }
             if (all || updates >= 100) break;
-            t0 = Clock::now();
+            t0 = threadCpuMs();
         }
         worstUpdates = std::max(worstUpdates, updates);
     }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <vector>
@@ -201,17 +202,28 @@ void BM_PeerWorkload(benchmark::State& state) {
     for (int i = 0; i < 150; ++i) engine.frame();
     gCounts = {};
     using Clock = std::chrono::steady_clock;
-    std::vector<double> frames;
+    std::vector<double> frames, cpu;
+    auto threadCpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
     for (auto _ : state) {
         frames.clear();
+        cpu.clear();
         for (int i = 0; i < 500; ++i) {
             auto t0 = Clock::now();
+            double c0 = threadCpu();
             engine.frame();
+            cpu.push_back(threadCpu() - c0);
             frames.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
         }
         std::sort(frames.begin(), frames.end());
+        std::sort(cpu.begin(), cpu.end());
         state.SetIterationTime(frames[frames.size() / 2]);
     }
+    // The same median in thread CPU time: what the frame costs when the core is not shared.
+    state.counters["cpu_ms_median"] = cpu.empty() ? 0 : cpu[cpu.size() / 2] * 1e3;
     state.counters["paths"] = double(gCounts.paths);
     state.counters["failed_plans"] = double(gCounts.failed);
     state.counters["enters"] = double(gCounts.enters);
