@@ -1,7 +1,8 @@
 // Navigation on a hunting-ground-sized map: a generated 512 x 512 m terrain (513 x 513 samples,
 // 60 m of relief, a flat play area) with 300 box obstacles for rocks and trunks.
 // Targets: crowd update 200 agents <= 0.5 ms, 1,000 agents <= 3 ms (1/30 s steps, herds of 10
-// wandering round their home point like the animals do); bake cold <= 5 s, from cache <= 50 ms.
+// wandering round their home point like the animals do); 1,000 agents retargeted at once: no
+// update above 3 ms, every path within 10 updates; bake cold <= 5 s, from cache <= 50 ms.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
