@@ -76,7 +76,8 @@ int runGame(const GameOptions& opt) {
         engine.addModule(std::make_unique<ws::UiModule>());
         engine.addModule(std::make_unique<ws::AnimationModule>());
         engine.addModule(std::make_unique<ws::PhysicsModule>(ws::createBulletPhysics(), ws::createBox2DPhysics()));
-        engine.addModule(std::make_unique<ws::NavigationModule>(ws::createDetourNavigation(), (fs::path(dataDir) / "navcache").string()));
+        engine.addModule(std::make_unique<ws::NavigationModule>(ws::createDetourNavigation(), (fs::path(dataDir) / "navcache").string(),
+                                                                opt.contentDir + "/navmesh"));
         // Headless runs need no sound card: the null server keeps what played for the queries.
         engine.addModule(std::make_unique<ws::AudioModule>(opt.headless ? std::unique_ptr<ws::AudioServer>(std::make_unique<ws::NullAudio>())
                                                                         : ws::createOpenAlAudio()));

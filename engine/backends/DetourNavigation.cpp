@@ -4,26 +4,22 @@
 #include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
-#include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
-#include <recastnavigation/Recast.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
-#include <thread>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/backends/RecastNavBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/math/MathUtil.h"
+#include "engine/navigation/NavBlob.h"
 
 namespace ws {
 namespace {
@@ -31,10 +27,6 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Constants
 
-constexpr uint32_t kCacheFormat = 1;
-constexpr char kCacheMagic[8] = {'W', 'S', 'N', 'A', 'V', 'M', 'S', 'H'};
-constexpr int kMaxVertsPerPoly = 6;
-constexpr unsigned short kWalkFlag = 1;
 constexpr int kQueryNodes = 16384;          // A* node pool of the planning query
 constexpr int kMaxPathPolys = 8192;         // longest planned corridor, polygons
 constexpr int kCorridorPolys = 240;         // the crowd's corridors hold 256; keep room for merges
@@ -44,101 +36,10 @@ constexpr float kArriveEpsilon = 0.1f;      // metres: this close counts as ther
 constexpr float kRearriveHysteresis = 0.25f;
 constexpr float kCreepSpeed = 0.3f;         // m/s: slowest approach while braking for a stop
 constexpr int kInitialCrowd = 256;
-
-// ---------------------------------------------------------------------------------------------
-// Hashing of the bake inputs (64-bit, word at a time; a cache key, not a cryptographic digest)
-
-uint64_t rotl(uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
-
-class Hasher {
-public:
-    void bytes(const void* data, size_t n) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        size_t words = n / 8;
-        for (size_t i = 0; i < words; ++i) {
-            uint64_t k;
-            std::memcpy(&k, p + i * 8, 8);
-            mix(k);
-        }
-        uint64_t tail = 0;
-        // An empty input may come with a null pointer, which memcpy must never see.
-        if (n > words * 8) std::memcpy(&tail, p + words * 8, n - words * 8);
-        mix(tail ^ (uint64_t(n) << 56));
-    }
-    void u64(uint64_t v) { mix(v); }
-    void f32(float v) {
-        uint32_t b;
-        std::memcpy(&b, &v, 4);
-        mix(b);
-    }
-    uint64_t digest() const {
-        uint64_t h = m_h;
-        h ^= h >> 33;
-        h *= 0xff51afd7ed558ccdull;
-        h ^= h >> 33;
-        h *= 0xc4ceb9fe1a85ec53ull;
-        h ^= h >> 33;
-        return h;
-    }
-
-private:
-    void mix(uint64_t k) {
-        k *= 0x87c37b91114253d5ull;
-        k = rotl(k, 31);
-        k *= 0x4cf5ad432745937full;
-        m_h ^= k;
-        m_h = rotl(m_h, 27) * 5 + 0x52dce729;
-    }
-    uint64_t m_h = 0x9e3779b97f4a7c15ull;
-};
-
-// ---------------------------------------------------------------------------------------------
-// Tile data owned until the navmesh takes it
-
-struct TileData {
-    int x = 0, y = 0;
-    unsigned char* data = nullptr;
-    int size = 0;
-    TileData() = default;
-    TileData(const TileData&) = delete;
-    TileData& operator=(const TileData&) = delete;
-    TileData(TileData&& o) noexcept : x(o.x), y(o.y), data(o.data), size(o.size) { o.data = nullptr; }
-    TileData& operator=(TileData&& o) noexcept {
-        if (this != &o) {
-            dtFree(data);
-            x = o.x;
-            y = o.y;
-            data = o.data;
-            size = o.size;
-            o.data = nullptr;
-        }
-        return *this;
-    }
-    ~TileData() { dtFree(data); }
-    unsigned char* release() {
-        unsigned char* d = data;
-        data = nullptr;
-        return d;
-    }
-};
-
-struct MeshLayout {
-    float orig[3] = {0, 0, 0};
-    float tileWidth = 0;
-    int tilesX = 0, tilesZ = 0;
-};
-
-// Collects Recast's error lines; the build runs on worker threads, so logging waits for the join.
-class BuildContext final : public rcContext {
-public:
-    BuildContext() : rcContext(true) {}
-    std::vector<std::string> errors;
-
-protected:
-    void doLog(const rcLogCategory category, const char* msg, const int len) override {
-        if (category == RC_LOG_ERROR) errors.emplace_back(msg, size_t(std::max(len, 0)));
-    }
-};
+// Planning budget: A* iterations (polygons expanded) per update, shared by every agent. A herd
+// retargeting at once is planned over a few updates instead of in one long frame.
+constexpr int kPlanIterationsPerUpdate = 6000;
+constexpr int kSnapCost = 40;               // a destination's nearest-polygon search, in iterations
 
 struct NavMeshDeleter {
     void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
@@ -177,211 +78,23 @@ NavAgentParams sanitizeParams(NavAgentParams p) {
 
 thread_local std::mt19937* tRandom = nullptr;
 float randomUnit() { return tRandom ? float((*tRandom)() >> 8) * (1.0f / 16777216.0f) : 0.5f; }
-
-// ---------------------------------------------------------------------------------------------
-// Bake settings, sanitised once so that the hash and the build see the same numbers
-
-NavBakeSettings sanitize(const NavBakeSettings& in) {
-    NavBakeSettings s = in;
-    auto atLeast = [](float v, float lo, float fallback) { return std::isfinite(v) ? std::max(v, lo) : fallback; };
-    s.cellSize = atLeast(s.cellSize, 0.05f, 0.3f);
-    s.cellHeight = atLeast(s.cellHeight, 0.02f, 0.2f);
-    s.agentHeight = atLeast(s.agentHeight, s.cellHeight * 3, 1.8f);
-    s.agentRadius = atLeast(s.agentRadius, 0.0f, 0.5f);
-    s.agentMaxClimb = atLeast(s.agentMaxClimb, 0.0f, 0.6f);
-    s.agentMaxSlope = std::isfinite(s.agentMaxSlope) ? std::clamp(s.agentMaxSlope, 0.0f, 89.0f) : 40.0f;
-    s.regionMinSize = atLeast(s.regionMinSize, 0.0f, 8.0f);
-    s.regionMergeSize = atLeast(s.regionMergeSize, 0.0f, 20.0f);
-    s.edgeMaxLength = atLeast(s.edgeMaxLength, 0.0f, 12.0f);
-    s.edgeMaxError = atLeast(s.edgeMaxError, 0.1f, 1.3f);
-    s.detailSampleDistance = atLeast(s.detailSampleDistance, 0.0f, 6.0f);
-    s.detailSampleMaxError = atLeast(s.detailSampleMaxError, 0.0f, 1.0f);
-    s.tileSize = atLeast(s.tileSize, 0.0f, 64.0f);
-    if (s.tileSize > 0) s.tileSize = std::max(s.tileSize, s.cellSize * 16);
-    return s;
-}
-
-uint64_t hashInputs(const NavBakeInputs& in, const NavBakeSettings& s) {
-    Hasher h;
-    h.u64(kCacheFormat);
-    h.u64(uint64_t(DT_NAVMESH_VERSION));
-    h.u64(in.vertices.size());
-    h.bytes(in.vertices.data(), in.vertices.size() * sizeof(Vec3));
-    h.u64(in.indices.size());
-    h.bytes(in.indices.data(), in.indices.size() * sizeof(uint32_t));
-    h.u64(in.walkable.size());
-    h.bytes(in.walkable.data(), in.walkable.size());
-    h.u64(in.volumes.size());
-    for (const NavVolume& v : in.volumes) {
-        h.u64(v.footprint.size());
-        h.bytes(v.footprint.data(), v.footprint.size() * sizeof(Vec2));
-        h.f32(v.minY);
-        h.f32(v.maxY);
-    }
-    for (float f : {s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb, s.agentMaxSlope,
-                    s.regionMinSize, s.regionMergeSize, s.edgeMaxLength, s.edgeMaxError, s.detailSampleDistance,
-                    s.detailSampleMaxError, s.tileSize})
-        h.f32(f);
-    return h.digest();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Recast build of one tile
-
-struct BuildJob {
-    const float* verts = nullptr;
-    int nverts = 0;
-    const std::vector<int>* tris = nullptr;       // all triangles
-    const std::vector<uint8_t>* walkable = nullptr;
-    const std::vector<NavVolume>* volumes = nullptr;
-    rcConfig base{};
-    float bmin[3]{}, bmax[3]{};                    // whole mesh
-    float tileWidth = 0;
-    int tilesX = 0;
-};
-
-bool buildTile(const BuildJob& job, int tx, int tz, const std::vector<int>& tileTris, TileData& out,
-               BuildContext& ctx) {
-    rcConfig cfg = job.base;
-    const float border = float(cfg.borderSize) * cfg.cs;
-    cfg.bmin[0] = job.bmin[0] + float(tx) * job.tileWidth - border;
-    cfg.bmin[1] = job.bmin[1];
-    cfg.bmin[2] = job.bmin[2] + float(tz) * job.tileWidth - border;
-    cfg.bmax[0] = job.bmin[0] + float(tx + 1) * job.tileWidth + border;
-    cfg.bmax[1] = job.bmax[1];
-    cfg.bmax[2] = job.bmin[2] + float(tz + 1) * job.tileWidth + border;
-    cfg.width = cfg.tileSize + cfg.borderSize * 2;
-    cfg.height = cfg.tileSize + cfg.borderSize * 2;
-
-    const int nt = int(tileTris.size());
-    std::vector<int> tris(size_t(nt) * 3);
-    for (int i = 0; i < nt; ++i)
-        for (int k = 0; k < 3; ++k) tris[size_t(i) * 3 + size_t(k)] = (*job.tris)[size_t(tileTris[size_t(i)]) * 3 + size_t(k)];
-    std::vector<unsigned char> areas(size_t(nt), RC_NULL_AREA);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, job.verts, job.nverts, tris.data(), nt, areas.data());
-    for (int i = 0; i < nt; ++i)
-        if (!(*job.walkable)[size_t(tileTris[size_t(i)])]) areas[size_t(i)] = RC_NULL_AREA;
-
-    struct Owned {
-        rcHeightfield* solid = nullptr;
-        rcCompactHeightfield* chf = nullptr;
-        rcContourSet* cset = nullptr;
-        rcPolyMesh* pmesh = nullptr;
-        rcPolyMeshDetail* dmesh = nullptr;
-        ~Owned() {
-            rcFreeHeightField(solid);
-            rcFreeCompactHeightfield(chf);
-            rcFreeContourSet(cset);
-            rcFreePolyMesh(pmesh);
-            rcFreePolyMeshDetail(dmesh);
-        }
-    } o;
-
-    o.solid = rcAllocHeightfield();
-    if (!o.solid || !rcCreateHeightfield(&ctx, *o.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return false;
-    if (!rcRasterizeTriangles(&ctx, job.verts, job.nverts, tris.data(), areas.data(), nt, *o.solid, cfg.walkableClimb))
-        return false;
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *o.solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *o.solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *o.solid);
-
-    o.chf = rcAllocCompactHeightfield();
-    if (!o.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *o.solid, *o.chf))
-        return false;
-    rcFreeHeightField(o.solid);
-    o.solid = nullptr;
-    // Solid obstacles, before the erosion so agents keep their radius from them too.
-    for (const NavVolume& v : *job.volumes) {
-        float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
-        std::vector<float> poly;
-        for (Vec2 p : v.footprint) {
-            poly.insert(poly.end(), {p.x, v.minY, p.y});
-            lo[0] = std::min(lo[0], p.x);
-            lo[1] = std::min(lo[1], p.y);
-            hi[0] = std::max(hi[0], p.x);
-            hi[1] = std::max(hi[1], p.y);
-        }
-        if (hi[0] < cfg.bmin[0] || lo[0] > cfg.bmax[0] || hi[1] < cfg.bmin[2] || lo[1] > cfg.bmax[2]) continue;
-        rcMarkConvexPolyArea(&ctx, poly.data(), int(v.footprint.size()), v.minY - cfg.ch, v.maxY, RC_NULL_AREA, *o.chf);
-    }
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *o.chf)) return false;
-    if (!rcBuildDistanceField(&ctx, *o.chf)) return false;
-    if (!rcBuildRegions(&ctx, *o.chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
-
-    o.cset = rcAllocContourSet();
-    if (!o.cset || !rcBuildContours(&ctx, *o.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *o.cset)) return false;
-    if (o.cset->nconts == 0) return true;  // nothing walkable in this tile
-    o.pmesh = rcAllocPolyMesh();
-    if (!o.pmesh || !rcBuildPolyMesh(&ctx, *o.cset, cfg.maxVertsPerPoly, *o.pmesh)) return false;
-    o.dmesh = rcAllocPolyMeshDetail();
-    if (!o.dmesh ||
-        !rcBuildPolyMeshDetail(&ctx, *o.pmesh, *o.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *o.dmesh))
-        return false;
-    if (o.pmesh->npolys == 0) return true;
-    if (o.pmesh->nverts >= 0xffff) {
-        ctx.errors.push_back("tile has " + std::to_string(o.pmesh->nverts) + " vertices (limit 65535); use smaller tiles");
-        return false;
-    }
-    // Polygons come out with flags 0, which the default filter rejects.
-    for (int i = 0; i < o.pmesh->npolys; ++i)
-        o.pmesh->flags[i] = o.pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
-
-    dtNavMeshCreateParams p{};
-    p.verts = o.pmesh->verts;
-    p.vertCount = o.pmesh->nverts;
-    p.polys = o.pmesh->polys;
-    p.polyAreas = o.pmesh->areas;
-    p.polyFlags = o.pmesh->flags;
-    p.polyCount = o.pmesh->npolys;
-    p.nvp = o.pmesh->nvp;
-    p.detailMeshes = o.dmesh->meshes;
-    p.detailVerts = o.dmesh->verts;
-    p.detailVertsCount = o.dmesh->nverts;
-    p.detailTris = o.dmesh->tris;
-    p.detailTriCount = o.dmesh->ntris;
-    p.walkableHeight = float(cfg.walkableHeight) * cfg.ch;
-    p.walkableRadius = float(cfg.walkableRadius) * cfg.cs;
-    p.walkableClimb = float(cfg.walkableClimb) * cfg.ch;
-    p.tileX = tx;
-    p.tileY = tz;
-    p.tileLayer = 0;
-    rcVcopy(p.bmin, o.pmesh->bmin);
-    rcVcopy(p.bmax, o.pmesh->bmax);
-    p.cs = cfg.cs;
-    p.ch = cfg.ch;
-    p.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&p, &data, &size)) {
-        ctx.errors.push_back("tile data could not be created");
-        return false;
-    }
-    out.x = tx;
-    out.y = tz;
-    out.data = data;
-    out.size = size;
-    return true;
-}
-
 // ---------------------------------------------------------------------------------------------
 // The server
+
 
 class DetourNavigation final : public NavigationServer {
 public:
     ~DetourNavigation() override {
         m_crowd.reset();
         m_query.reset();
+        m_planQuery.reset();
         m_nav.reset();
     }
 
-    NavBakeResult bake(const NavBakeInputs& inputs, const NavBakeSettings& rawSettings,
-                       const std::string& cacheFolder) override;
+    NavBakeResult bake(const NavBakeInputs& inputs, const NavBakeSettings& settings, const std::string& cacheFolder,
+                       const std::string& shippedFolder) override;
     void clear() override {
         m_agents.clear();
-        m_freeSlots.clear();
-        m_slotOf.clear();
-        m_crowdSlot.clear();
         dropMesh();
     }
     void dropMesh() override;
@@ -404,22 +117,23 @@ public:
 
     NavAgentId addAgent(Vec3 position, const NavAgentParams& params, float heading) override;
     void removeAgent(NavAgentId id) override;
-    bool isAgent(NavAgentId id) const override { return m_slotOf.count(id.value) != 0; }
-    int agentCount() const override { return int(m_slotOf.size()); }
+    bool isAgent(NavAgentId id) const override { return m_agents.contains(id); }
+    int agentCount() const override { return int(m_agents.size()); }
+    size_t agentCapacity() const override { return m_agents.capacity(); }
     void setAgentParams(NavAgentId id, const NavAgentParams& params) override;
     NavAgentParams agentParams(NavAgentId id) const override {
-        const Agent* a = find(id);
+        const Agent* a = m_agents.get(id);
         return a ? a->params : NavAgentParams{};
     }
     void setAgentEnabled(NavAgentId id, bool enabled) override;
     bool setDestination(NavAgentId id, Vec3 destination) override;
     void resetPath(NavAgentId id) override;
     void setStopped(NavAgentId id, bool stopped) override {
-        if (Agent* a = find(id)) a->stopped = stopped;
+        if (Agent* a = m_agents.get(id)) a->stopped = stopped;
     }
     bool warp(NavAgentId id, Vec3 position) override;
     void setHeading(NavAgentId id, float heading) override {
-        if (Agent* a = find(id)) a->heading = std::isfinite(heading) ? heading : 0.0f;
+        if (Agent* a = m_agents.get(id)) a->heading = std::isfinite(heading) ? heading : 0.0f;
     }
     NavAgentState agentState(NavAgentId id) const override;
     float remainingDistance(NavAgentId id) const override;
@@ -428,14 +142,17 @@ public:
 
 private:
     struct Agent {
-        uint32_t id = 0;                 // 0: free slot
         NavAgentParams params;
         bool enabled = true;
         int crowdIdx = -1;               // -1: not in the crowd (disabled, off the mesh, no mesh)
         Vec3 position{};                 // where it stands when not in the crowd
         float heading = 0;
         bool hasPath = false, stopped = false, arrived = false, stale = false, partial = false;
+        bool pending = false;            // waits in the planning queue for its path to `target`
+        bool unsnapped = false;          // `asked` is not yet found on the mesh
+        Vec3 asked{};                    // a destination waiting to be found on the mesh
         bool warned = false;
+        uint32_t request = 0;            // bumped by every new target, so a finished search can tell it is old
         Vec3 target{};                   // requested destination on the mesh
         dtPolyRef targetRef = 0;
         Vec3 end{};                      // where the path ends (target, or nearest reachable point)
@@ -444,48 +161,46 @@ private:
         mutable uint64_t remainingStamp = 0;
         mutable float remaining = 0;
     };
+    // The one A* search under way, sliced over updates when the budget runs out.
+    struct Search {
+        NavAgentId agent;
+        uint32_t request = 0;
+        dtPolyRef start = 0;
+    };
 
-    Agent* find(NavAgentId id) {
-        auto it = m_slotOf.find(id.value);
-        return it == m_slotOf.end() ? nullptr : &m_agents[it->second];
-    }
-    const Agent* find(NavAgentId id) const {
-        auto it = m_slotOf.find(id.value);
-        return it == m_slotOf.end() ? nullptr : &m_agents[it->second];
-    }
     const dtCrowdAgent* crowdAgent(const Agent& a) const {
         return a.crowdIdx >= 0 && m_crowd ? m_crowd->getAgent(a.crowdIdx) : nullptr;
     }
 
-    bool buildTiles(const NavBakeInputs& in, const NavBakeSettings& s, std::vector<TileData>& tiles, MeshLayout& layout);
-    bool loadCache(const std::string& file, uint64_t hash, std::vector<TileData>& tiles, MeshLayout& layout) const;
-    void writeCache(const std::string& file, uint64_t hash, const std::vector<TileData>& tiles,
-                    const MeshLayout& layout) const;
-    bool installMesh(std::vector<TileData>& tiles, const MeshLayout& layout, NavBakeResult& r);
+    bool installBlob(const NavBlob& blob, NavBakeResult& r);
     bool makeCrowd(int capacity);
     dtCrowdAgentParams crowdParams(const Agent& a, float maxSpeed) const;
-    bool placeInCrowd(size_t slot, Vec3 position);
+    bool placeInCrowd(Agent& a, Vec3 position);
     void leaveCrowd(Agent& a);
     bool findPoly(Vec3 p, Vec3 halfExtents, dtPolyRef& ref, Vec3& nearest) const;
-    bool planPath(Agent& a);
+    void requestPath(NavAgentId id, Agent& a);
+    void cancelPlan(Agent& a);
+    void servePlans();
+    bool finishSearch(Agent& a);
+    void installPath(Agent& a, dtCrowdAgent* ag, int n);
     void installCorridor(Agent& a, dtCrowdAgent* ag, const dtPolyRef* path, int n);
     void refillCorridor(Agent& a, dtCrowdAgent* ag);
     float computeRemaining(const Agent& a, std::vector<Vec3>* corners) const;
     void invalidate(Agent& a) { a.remainingStamp = 0; }
 
     std::unique_ptr<dtNavMesh, NavMeshDeleter> m_nav;
-    std::unique_ptr<dtNavMeshQuery, QueryDeleter> m_query;
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> m_query;      // queries and corridors
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> m_planQuery;  // the sliced planner's own
     std::unique_ptr<dtCrowd, CrowdDeleter> m_crowd;
     int m_crowdCapacity = 0;
     float m_maxAgentRadius = 1.0f;
     dtQueryFilter m_filter;
     Vec3 m_extents{2, 8, 2};
-    std::vector<Agent> m_agents;                         // slots
-    std::vector<size_t> m_freeSlots;
-    std::unordered_map<uint32_t, size_t> m_slotOf;       // id -> slot
-    std::vector<int> m_crowdSlot;                        // crowd index -> slot (-1 free)
-    uint32_t m_nextId = 1;
-    uint64_t m_stamp = 1;                                // bumped by every update
+    SlotTable<NavAgentTag, Agent> m_agents;
+    std::deque<NavAgentId> m_planQueue;  // agents waiting for a path, oldest first
+    Search m_search;
+    int m_budget = kPlanIterationsPerUpdate;  // A* iterations left until the next update
+    uint64_t m_stamp = 1;                     // bumped by every update
     std::vector<dtPolyRef> m_pathBuf = std::vector<dtPolyRef>(kMaxPathPolys);
     mutable std::vector<dtPolyRef> m_joinBuf;
     mutable std::vector<float> m_straightBuf = std::vector<float>(kMaxStraight * 3);
@@ -494,8 +209,8 @@ private:
 
 // --- bake ------------------------------------------------------------------------------------
 
-NavBakeResult DetourNavigation::bake(const NavBakeInputs& in, const NavBakeSettings& rawSettings,
-                                     const std::string& cacheFolder) {
+NavBakeResult DetourNavigation::bake(const NavBakeInputs& in, const NavBakeSettings& settings,
+                                     const std::string& cacheFolder, const std::string& shippedFolder) {
     auto t0 = std::chrono::steady_clock::now();
     NavBakeResult r;
     auto finish = [&]() {
@@ -503,300 +218,61 @@ NavBakeResult DetourNavigation::bake(const NavBakeInputs& in, const NavBakeSetti
         return r;
     };
     dropMesh();
+    if (!RecastNavBuilder::check(in)) return finish();
+    const RecastNavBuilder builder(settings);
+    const uint64_t hash = builder.inputHash(in);
 
-    // Inputs are checked here once so the build can trust them.
-    if (in.indices.size() % 3 != 0 || in.indices.empty()) {
-        Log::error("Navigation bake: " + std::to_string(in.indices.size()) + " indices is not a whole number of triangles");
-        return finish();
-    }
-    if (in.vertices.size() >= size_t(INT32_MAX)) {
-        Log::error("Navigation bake: too many vertices");
-        return finish();
-    }
-    for (const Vec3& v : in.vertices)
-        if (!finite(v)) {
-            Log::error("Navigation bake: a vertex is not finite");
-            return finish();
-        }
-    for (uint32_t i : in.indices)
-        if (i >= in.vertices.size()) {
-            Log::error("Navigation bake: index " + std::to_string(i) + " is past the " +
-                       std::to_string(in.vertices.size()) + " vertices");
-            return finish();
-        }
-    for (const NavVolume& v : in.volumes) {
-        bool fine = v.footprint.size() >= 3 && std::isfinite(v.minY) && std::isfinite(v.maxY) && v.maxY >= v.minY;
-        for (Vec2 p : v.footprint) fine = fine && std::isfinite(p.x) && std::isfinite(p.y);
-        if (!fine) {
-            Log::error("Navigation bake: an obstacle volume needs 3 or more finite footprint points and maxY >= minY");
-            return finish();
+    // A blob shipped with the content wins; then one this machine baked before; then a bake.
+    NavBlob blob;
+    const std::string name = NavBlob::fileName(hash);
+    if (!shippedFolder.empty()) {
+        std::string shipped = (std::filesystem::path(shippedFolder) / name).string();
+        if (NavBlob::load(shipped, hash, blob)) {
+            r.cacheFile = shipped;
+            r.fromCache = r.shipped = true;
         }
     }
-    if (!in.walkable.empty() && in.walkable.size() != in.triangleCount()) {
-        Log::error("Navigation bake: " + std::to_string(in.walkable.size()) + " walkable flags for " +
-                   std::to_string(in.triangleCount()) + " triangles");
-        return finish();
-    }
-    const NavBakeSettings s = sanitize(rawSettings);
-    const uint64_t hash = hashInputs(in, s);
-
-    std::vector<TileData> tiles;
-    MeshLayout layout;
-    if (!cacheFolder.empty()) {
-        char name[40];
-        std::snprintf(name, sizeof name, "navmesh-%016llx.bin", static_cast<unsigned long long>(hash));
+    if (!r.fromCache && !cacheFolder.empty()) {
         r.cacheFile = (std::filesystem::path(cacheFolder) / name).string();
-        r.fromCache = loadCache(r.cacheFile, hash, tiles, layout);
+        r.fromCache = NavBlob::load(r.cacheFile, hash, blob);
     }
     if (!r.fromCache) {
-        tiles.clear();
-        if (!buildTiles(in, s, tiles, layout)) return finish();
-        if (!r.cacheFile.empty()) writeCache(r.cacheFile, hash, tiles, layout);
+        if (!builder.build(in, blob)) return finish();
+        if (!r.cacheFile.empty()) blob.save(r.cacheFile);
     }
-    m_maxAgentRadius = std::max(1.0f, s.agentRadius * 2);
-    r.ok = installMesh(tiles, layout, r);
+    m_maxAgentRadius = std::max(1.0f, builder.settings().agentRadius * 2);
+    r.ok = installBlob(blob, r);
     if (!r.ok) dropMesh();
     return finish();
 }
 
-bool DetourNavigation::buildTiles(const NavBakeInputs& in, const NavBakeSettings& s, std::vector<TileData>& tiles,
-                                  MeshLayout& layout) {
-    const auto* verts = reinterpret_cast<const float*>(in.vertices.data());
-    static_assert(sizeof(Vec3) == 3 * sizeof(float));
-    const int nv = int(in.vertices.size());
-    const size_t nt = in.triangleCount();
-    std::vector<int> tris(in.indices.begin(), in.indices.end());
-    std::vector<uint8_t> walkable = in.walkable.empty() ? std::vector<uint8_t>(nt, 1) : in.walkable;
-
-    BuildJob job;
-    job.verts = verts;
-    job.nverts = nv;
-    job.tris = &tris;
-    job.walkable = &walkable;
-    job.volumes = &in.volumes;
-    rcCalcBounds(verts, nv, job.bmin, job.bmax);
-    // A flat mesh still needs room above it for the agents' clearance.
-    job.bmax[1] = std::max(job.bmax[1], job.bmin[1] + s.agentHeight + s.cellHeight * 2);
-    int gridW = 0, gridH = 0;
-    rcCalcGridSize(job.bmin, job.bmax, s.cellSize, &gridW, &gridH);
-    if (gridW <= 0 || gridH <= 0) {
-        Log::error("Navigation bake: the mesh has no horizontal extent");
-        return false;
-    }
-    if ((job.bmax[1] - job.bmin[1]) / s.cellHeight >= float(RC_SPAN_MAX_HEIGHT)) {
-        Log::error("Navigation bake: the mesh is too tall for a cell height of " + std::to_string(s.cellHeight));
-        return false;
-    }
-
-    rcConfig& cfg = job.base;
-    cfg.cs = s.cellSize;
-    cfg.ch = s.cellHeight;
-    cfg.walkableSlopeAngle = s.agentMaxSlope;
-    cfg.walkableHeight = int(std::ceil(s.agentHeight / s.cellHeight));
-    cfg.walkableClimb = int(std::floor(s.agentMaxClimb / s.cellHeight));
-    cfg.walkableRadius = int(std::ceil(s.agentRadius / s.cellSize));
-    cfg.maxEdgeLen = int(s.edgeMaxLength / s.cellSize);
-    cfg.maxSimplificationError = s.edgeMaxError;
-    cfg.minRegionArea = int(s.regionMinSize * s.regionMinSize);
-    cfg.mergeRegionArea = int(s.regionMergeSize * s.regionMergeSize);
-    cfg.maxVertsPerPoly = kMaxVertsPerPoly;
-    cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0.0f : s.cellSize * s.detailSampleDistance;
-    cfg.detailSampleMaxError = s.cellHeight * s.detailSampleMaxError;
-    cfg.tileSize = s.tileSize > 0 ? std::max(16, int(s.tileSize / s.cellSize)) : std::max(gridW, gridH);
-    cfg.borderSize = cfg.walkableRadius + 3;
-
-    const float tileWidth = float(cfg.tileSize) * s.cellSize;
-    const int tilesX = (gridW + cfg.tileSize - 1) / cfg.tileSize;
-    const int tilesZ = (gridH + cfg.tileSize - 1) / cfg.tileSize;
-    if (bitsFor(unsigned(tilesX * tilesZ)) > 12) {
-        Log::error("Navigation bake: " + std::to_string(tilesX * tilesZ) + " tiles is too many; use larger tiles");
-        return false;
-    }
-    job.tileWidth = tileWidth;
-    job.tilesX = tilesX;
-
-    // Each triangle goes to every tile its bounds (grown by the border) touch.
-    std::vector<std::vector<int>> buckets(size_t(tilesX) * size_t(tilesZ));
-    const float grow = float(cfg.borderSize) * s.cellSize;
-    for (size_t t = 0; t < nt; ++t) {
-        float minX = 1e30f, maxX = -1e30f, minZ = 1e30f, maxZ = -1e30f;
-        for (int k = 0; k < 3; ++k) {
-            const float* v = verts + size_t(tris[t * 3 + size_t(k)]) * 3;
-            minX = std::min(minX, v[0]);
-            maxX = std::max(maxX, v[0]);
-            minZ = std::min(minZ, v[2]);
-            maxZ = std::max(maxZ, v[2]);
-        }
-        int x0 = std::clamp(int(std::floor((minX - grow - job.bmin[0]) / tileWidth)), 0, tilesX - 1);
-        int x1 = std::clamp(int(std::floor((maxX + grow - job.bmin[0]) / tileWidth)), 0, tilesX - 1);
-        int z0 = std::clamp(int(std::floor((minZ - grow - job.bmin[2]) / tileWidth)), 0, tilesZ - 1);
-        int z1 = std::clamp(int(std::floor((maxZ + grow - job.bmin[2]) / tileWidth)), 0, tilesZ - 1);
-        for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x) buckets[size_t(z) * size_t(tilesX) + size_t(x)].push_back(int(t));
-    }
-
-    const int tileCount = tilesX * tilesZ;
-    std::vector<TileData> built(static_cast<size_t>(tileCount));
-    std::vector<std::vector<std::string>> errors(static_cast<size_t>(tileCount));
-    std::vector<char> ok(size_t(tileCount), 1);
-    std::atomic<int> next{0};
-    auto worker = [&]() {
-        BuildContext ctx;
-        for (int i = next++; i < tileCount; i = next++) {
-            ctx.errors.clear();
-            if (buckets[size_t(i)].empty()) continue;
-            ok[size_t(i)] = buildTile(job, i % tilesX, i / tilesX, buckets[size_t(i)], built[size_t(i)], ctx) ? 1 : 0;
-            errors[size_t(i)] = ctx.errors;
-        }
-    };
-    int threads = s.threads > 0 ? s.threads : int(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
-    threads = std::clamp(threads, 1, std::max(1, tileCount));
-    std::vector<std::thread> pool;
-    for (int i = 1; i < threads; ++i) pool.emplace_back(worker);
-    worker();
-    for (auto& t : pool) t.join();
-
-    bool allOk = true;
-    for (int i = 0; i < tileCount; ++i) {
-        for (const std::string& e : errors[size_t(i)])
-            Log::error("Navigation bake, tile " + std::to_string(i % tilesX) + "," + std::to_string(i / tilesX) + ": " + e);
-        if (!ok[size_t(i)]) allOk = false;
-        if (built[size_t(i)].data) tiles.push_back(std::move(built[size_t(i)]));
-    }
-    if (!allOk) {
-        Log::error("Navigation bake: the build failed");
-        return false;
-    }
-    if (tiles.empty()) {
-        Log::error("Navigation bake: nothing is walkable");
-        return false;
-    }
-    fromVec(toVec(job.bmin), layout.orig);
-    layout.tileWidth = tileWidth;
-    layout.tilesX = tilesX;
-    layout.tilesZ = tilesZ;
-    return true;
-}
-
-// Cache file: magic, format, hash, layout, tile count, then per tile x, y, size and bytes, then a
-// hash of everything before it.
-bool DetourNavigation::loadCache(const std::string& file, uint64_t hash, std::vector<TileData>& tiles,
-                                 MeshLayout& layout) const {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return false;
-    std::ifstream f(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    size_t pos = 0;
-    auto take = [&](void* dst, size_t n) {
-        if (pos + n > bytes.size()) return false;
-        std::memcpy(dst, bytes.data() + pos, n);
-        pos += n;
-        return true;
-    };
-    auto bad = [&](const char* why) {
-        Log::warning(std::string("Navigation cache ") + file + " is unusable (" + why + "); baking again");
-        tiles.clear();
-        return false;
-    };
-    char magic[8];
-    uint32_t format = 0, count = 0;
-    uint64_t storedHash = 0;
-    if (!take(magic, 8) || std::memcmp(magic, kCacheMagic, 8) != 0) return bad("not a navigation cache");
-    if (!take(&format, 4) || format != kCacheFormat) return bad("another format");
-    if (!take(&storedHash, 8) || storedHash != hash) return bad("inputs differ");
-    if (!take(layout.orig, 12) || !take(&layout.tileWidth, 4) || !take(&layout.tilesX, 4) || !take(&layout.tilesZ, 4) ||
-        !take(&count, 4))
-        return bad("truncated");
-    if (layout.tilesX <= 0 || layout.tilesZ <= 0 || !(layout.tileWidth > 0) ||
-        count > uint32_t(layout.tilesX) * uint32_t(layout.tilesZ))
-        return bad("bad layout");
-    for (uint32_t i = 0; i < count; ++i) {
-        TileData t;
-        int32_t size = 0;
-        if (!take(&t.x, 4) || !take(&t.y, 4) || !take(&size, 4) || size <= 0 || pos + size_t(size) > bytes.size())
-            return bad("truncated");
-        t.data = static_cast<unsigned char*>(dtAlloc(size_t(size), DT_ALLOC_PERM));
-        if (!t.data) return bad("out of memory");
-        t.size = size;
-        take(t.data, size_t(size));
-        tiles.push_back(std::move(t));
-    }
-    Hasher check;
-    check.bytes(bytes.data(), pos);
-    uint64_t storedCheck = 0;
-    if (!take(&storedCheck, 8) || storedCheck != check.digest() || pos != bytes.size()) return bad("damaged");
-    return true;
-}
-
-void DetourNavigation::writeCache(const std::string& file, uint64_t hash, const std::vector<TileData>& tiles,
-                                  const MeshLayout& layout) const {
-    std::vector<char> bytes;
-    auto put = [&](const void* src, size_t n) {
-        const auto* p = static_cast<const char*>(src);
-        bytes.insert(bytes.end(), p, p + n);
-    };
-    auto count = uint32_t(tiles.size());
-    put(kCacheMagic, 8);
-    put(&kCacheFormat, 4);
-    put(&hash, 8);
-    put(layout.orig, 12);
-    put(&layout.tileWidth, 4);
-    put(&layout.tilesX, 4);
-    put(&layout.tilesZ, 4);
-    put(&count, 4);
-    for (const TileData& t : tiles) {
-        int32_t size = t.size;
-        put(&t.x, 4);
-        put(&t.y, 4);
-        put(&size, 4);
-        put(t.data, size_t(t.size));
-    }
-    Hasher check;
-    check.bytes(bytes.data(), bytes.size());
-    uint64_t digest = check.digest();
-    put(&digest, 8);
-
-    // Written aside and renamed, so a crash never leaves a half file under the real name.
-    std::error_code ec;
-    std::filesystem::path target(file);
-    std::filesystem::create_directories(target.parent_path(), ec);
-    std::filesystem::path temp = target;
-    temp += ".tmp";
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        f.write(bytes.data(), std::streamsize(bytes.size()));
-        if (!f) {
-            Log::warning("Navigation cache: could not write " + temp.string());
-            return;
-        }
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) Log::warning("Navigation cache: could not store " + file + ": " + ec.message());
-}
-
-bool DetourNavigation::installMesh(std::vector<TileData>& tiles, const MeshLayout& layout, NavBakeResult& r) {
+bool DetourNavigation::installBlob(const NavBlob& blob, NavBakeResult& r) {
     int maxPolys = 1;
-    for (const TileData& t : tiles) {
-        const auto* header = reinterpret_cast<const dtMeshHeader*>(t.data);
-        if (t.size < int(sizeof(dtMeshHeader)) || header->magic != DT_NAVMESH_MAGIC ||
-            header->version != DT_NAVMESH_VERSION) {
+    for (const NavBlobTile& t : blob.tiles) {
+        dtMeshHeader header;
+        if (t.data.size() < sizeof(dtMeshHeader)) {
             Log::error("Navigation: tile data is not valid");
             return false;
         }
-        maxPolys = std::max(maxPolys, header->polyCount);
+        std::memcpy(&header, t.data.data(), sizeof header);
+        if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION) {
+            Log::error("Navigation: tile data is not valid");
+            return false;
+        }
+        maxPolys = std::max(maxPolys, header.polyCount);
     }
-    const int tileBits = bitsFor(unsigned(layout.tilesX * layout.tilesZ));
+    const int tileBits = bitsFor(unsigned(blob.tilesX * blob.tilesZ));
     const int polyBits = bitsFor(unsigned(maxPolys));
     // 32-bit polygon refs keep at least 10 bits of salt.
     if (tileBits + polyBits > 22) {
-        Log::error("Navigation: " + std::to_string(layout.tilesX * layout.tilesZ) + " tiles of up to " +
+        Log::error("Navigation: " + std::to_string(blob.tilesX * blob.tilesZ) + " tiles of up to " +
                    std::to_string(maxPolys) + " polygons do not fit 32-bit polygon ids; change the tile size");
         return false;
     }
     dtNavMeshParams params{};
-    std::memcpy(params.orig, layout.orig, sizeof params.orig);
-    params.tileWidth = layout.tileWidth;
-    params.tileHeight = layout.tileWidth;
+    std::memcpy(params.orig, blob.origin, sizeof params.orig);
+    params.tileWidth = blob.tileWidth;
+    params.tileHeight = blob.tileWidth;
     params.maxTiles = 1 << tileBits;
     params.maxPolys = 1 << (22 - tileBits);
     m_nav.reset(dtAllocNavMesh());
@@ -804,45 +280,56 @@ bool DetourNavigation::installMesh(std::vector<TileData>& tiles, const MeshLayou
         Log::error("Navigation: the mesh could not be set up");
         return false;
     }
-    for (TileData& t : tiles) {
-        r.dataBytes += size_t(t.size);
-        r.polygons += reinterpret_cast<const dtMeshHeader*>(t.data)->polyCount;
-        if (dtStatusFailed(m_nav->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
-            Log::error("Navigation: tile " + std::to_string(t.x) + "," + std::to_string(t.y) + " was refused");
+    for (const NavBlobTile& t : blob.tiles) {
+        const int size = int(t.data.size());
+        // The mesh keeps and frees the tile's bytes, so they must come from its allocator.
+        auto* data = static_cast<unsigned char*>(dtAlloc(t.data.size(), DT_ALLOC_PERM));
+        if (!data) {
+            Log::error("Navigation: out of memory for tile data");
             return false;
         }
-        t.release();  // the mesh owns it now
+        std::memcpy(data, t.data.data(), t.data.size());
+        r.dataBytes += t.data.size();
+        r.polygons += reinterpret_cast<const dtMeshHeader*>(data)->polyCount;
+        if (dtStatusFailed(m_nav->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            Log::error("Navigation: tile " + std::to_string(t.x) + "," + std::to_string(t.z) + " was refused");
+            return false;
+        }
         ++r.tiles;
     }
     m_query.reset(dtAllocNavMeshQuery());
-    if (!m_query || dtStatusFailed(m_query->init(m_nav.get(), kQueryNodes))) {
+    m_planQuery.reset(dtAllocNavMeshQuery());
+    if (!m_query || dtStatusFailed(m_query->init(m_nav.get(), kQueryNodes)) || !m_planQuery ||
+        dtStatusFailed(m_planQuery->init(m_nav.get(), kQueryNodes))) {
         Log::error("Navigation: the query could not be set up");
         return false;
     }
     if (!makeCrowd(std::max(kInitialCrowd, m_crowdCapacity))) return false;
     // Agents that existed before the bake stand on the new mesh without a path.
-    for (size_t slot = 0; slot < m_agents.size(); ++slot) {
-        Agent& a = m_agents[slot];
-        if (!a.id) continue;
+    m_agents.forEach([&](NavAgentId, Agent& a) {
+        cancelPlan(a);
         a.hasPath = false;
         a.tail.clear();
         a.crowdIdx = -1;
-        if (a.enabled) placeInCrowd(slot, a.position);
-    }
+        if (a.enabled) placeInCrowd(a, a.position);
+    });
     return true;
 }
 
 void DetourNavigation::dropMesh() {
-    for (Agent& a : m_agents) {
-        if (!a.id) continue;
+    m_agents.forEach([&](NavAgentId, Agent& a) {
         if (const dtCrowdAgent* ag = crowdAgent(a)) a.position = toVec(ag->npos);
+        cancelPlan(a);
         a.crowdIdx = -1;
         a.hasPath = false;
         a.tail.clear();
-    }
-    m_crowdSlot.clear();
+    });
+    m_planQueue.clear();
+    m_search = {};
     m_crowd.reset();
     m_query.reset();
+    m_planQuery.reset();
     m_nav.reset();
 }
 
@@ -856,7 +343,6 @@ bool DetourNavigation::makeCrowd(int capacity) {
         return false;
     }
     m_crowdCapacity = capacity;
-    m_crowdSlot.assign(size_t(capacity), -1);
     // Animals need plausible, not perfect, avoidance: few velocity samples.
     struct Preset {
         unsigned char divs, rings, depth;
@@ -925,8 +411,7 @@ bool DetourNavigation::findPoly(Vec3 p, Vec3 halfExtents, dtPolyRef& ref, Vec3& 
     return true;
 }
 
-bool DetourNavigation::placeInCrowd(size_t slot, Vec3 position) {
-    Agent& a = m_agents[slot];
+bool DetourNavigation::placeInCrowd(Agent& a, Vec3 position) {
     a.position = position;
     if (!m_crowd) return false;
     dtPolyRef ref;
@@ -937,30 +422,34 @@ bool DetourNavigation::placeInCrowd(size_t slot, Vec3 position) {
     dtCrowdAgentParams ap = crowdParams(a, std::max(a.params.speed, 0.0f));
     int idx = m_crowd->addAgent(pos, &ap);
     if (idx < 0) {
-        // Full: a crowd twice the size takes every agent over, replanning their paths.
-        std::vector<std::pair<size_t, Vec3>> moved;
-        for (size_t s = 0; s < m_agents.size(); ++s)
-            if (const dtCrowdAgent* ag = crowdAgent(m_agents[s])) moved.push_back({s, toVec(ag->npos)});
+        // Full: a crowd twice the size takes every agent over; their paths are planned again.
+        std::vector<std::pair<NavAgentId, Vec3>> moved;
+        m_agents.forEach([&](NavAgentId id, Agent& m) {
+            if (const dtCrowdAgent* ag = crowdAgent(m)) moved.push_back({id, toVec(ag->npos)});
+        });
         if (!makeCrowd(m_crowdCapacity * 2)) return false;
-        for (auto& [s, p] : moved) {
-            Agent& m = m_agents[s];
-            m.crowdIdx = -1;
+        m_search = {};
+        std::vector<NavAgentId> replan;
+        for (auto& [id, p] : moved) {
+            Agent& m = *m_agents.get(id);
             m.appliedSpeed = -1;
             float mp[3];
             fromVec(p, mp);
             dtCrowdAgentParams mparams = crowdParams(m, std::max(m.params.speed, 0.0f));
             m.crowdIdx = m_crowd->addAgent(mp, &mparams);
-            if (m.crowdIdx >= 0) {
-                m_crowdSlot[size_t(m.crowdIdx)] = int(s);
-                if (m.hasPath && !planPath(m)) m.stale = true;
-            }
+            if (m.crowdIdx >= 0 && (m.hasPath || m.pending)) replan.push_back(id);
         }
         idx = m_crowd->addAgent(pos, &ap);
+        for (NavAgentId id : replan) {
+            Agent& m = *m_agents.get(id);
+            m.hasPath = m.pending = false;
+            m.tail.clear();
+            requestPath(id, m);
+        }
         if (idx < 0) return false;
     }
     a.crowdIdx = idx;
     a.appliedSpeed = ap.maxSpeed;
-    m_crowdSlot[size_t(idx)] = int(slot);
     return true;
 }
 
@@ -968,24 +457,111 @@ void DetourNavigation::leaveCrowd(Agent& a) {
     if (const dtCrowdAgent* ag = crowdAgent(a)) {
         a.position = toVec(ag->npos);
         m_crowd->removeAgent(a.crowdIdx);
-        m_crowdSlot[size_t(a.crowdIdx)] = -1;
     }
+    cancelPlan(a);
     a.crowdIdx = -1;
 }
 
-// Plans the whole path with one A* search and installs it in the agent, bypassing the crowd's
-// throttled planner (100 iterations per update for everyone): every agent has its full path at
-// once. The crowd's corridor holds 256 polygons, so longer paths keep the rest in the tail.
-bool DetourNavigation::planPath(Agent& a) {
-    dtCrowdAgent* ag = a.crowdIdx >= 0 ? m_crowd->getEditableAgent(a.crowdIdx) : nullptr;
-    if (!ag || !ag->active) return false;
-    dtPolyRef start = ag->corridor.getFirstPoly();
-    if (!start || !a.targetRef) return false;
+// --- planning --------------------------------------------------------------------------------
+// One sliced A* search at a time, in the order asked, within a budget of iterations per update;
+// every path is planned whole (the crowd's own throttled planner is bypassed). The crowd's
+// corridor holds 256 polygons, so longer paths keep the rest in the tail.
+
+void DetourNavigation::requestPath(NavAgentId id, Agent& a) {
+    ++a.request;
+    if (!a.pending) {
+        a.pending = true;
+        m_planQueue.push_back(id);
+    }
+    invalidate(a);
+    servePlans();
+}
+
+// Its queue entry is skipped when reached.
+void DetourNavigation::cancelPlan(Agent& a) { a.pending = false; }
+
+void DetourNavigation::servePlans() {
+    while (m_budget > 0 && !m_planQueue.empty()) {
+        const NavAgentId id = m_planQueue.front();
+        Agent* a = m_agents.get(id);
+        dtCrowdAgent* ag = a && a->pending && a->crowdIdx >= 0 ? m_crowd->getEditableAgent(a->crowdIdx) : nullptr;
+        if (!ag || !ag->active) {
+            if (a) a->pending = false;
+            m_planQueue.pop_front();
+            m_search = {};
+            continue;
+        }
+        if (a->unsnapped) {
+            m_budget -= kSnapCost;
+            a->unsnapped = false;
+            Vec3 snapped;
+            dtPolyRef ref;
+            if (!findPoly(a->asked, m_extents, ref, snapped)) {
+                if (!a->warned)
+                    Log::warning("Navigation: agent " + std::to_string(navAgentNumber(id)) +
+                                 " was sent off the navigation mesh; destination ignored");
+                a->warned = true;
+                a->pending = false;
+                m_planQueue.pop_front();
+                continue;
+            }
+            a->target = snapped;
+            a->targetRef = ref;
+            a->warned = false;
+        }
+        if (!(m_search.agent == id) || m_search.request != a->request) {
+            dtPolyRef start = ag->corridor.getFirstPoly();
+            float tgt[3];
+            fromVec(a->target, tgt);
+            m_search = {id, a->request};
+            if (!start || !a->targetRef ||
+                dtStatusFailed(m_planQuery->initSlicedFindPath(start, a->targetRef, ag->npos, tgt, &m_filter))) {
+                m_search = {};
+                m_planQueue.pop_front();
+                a->pending = false;
+                a->stale = true;
+                continue;
+            }
+        }
+        int done = 0;
+        dtStatus st = m_planQuery->updateSlicedFindPath(m_budget, &done);
+        m_budget -= std::max(done, 1);
+        if (dtStatusInProgress(st)) return;  // carried on at the next update
+        m_search = {};
+        m_planQueue.pop_front();
+        if (!finishSearch(*a)) {
+            // The agent walked off the polygon the search began from: search again from here.
+            m_planQueue.push_front(id);
+        }
+    }
+}
+
+// False when the search must start again; failures leave the old path, marked stale.
+bool DetourNavigation::finishSearch(Agent& a) {
+    dtCrowdAgent* ag = m_crowd->getEditableAgent(a.crowdIdx);
+    int n = 0;
+    dtStatus st = m_planQuery->finalizeSlicedFindPath(m_pathBuf.data(), &n, kMaxPathPolys);
+    if (dtStatusFailed(st) || n <= 0) {
+        a.pending = false;
+        a.stale = true;
+        return true;
+    }
+    const dtPolyRef now = ag->corridor.getFirstPoly();
+    if (m_pathBuf[0] != now) {
+        auto it = std::find(m_pathBuf.begin(), m_pathBuf.begin() + n, now);
+        if (it == m_pathBuf.begin() + n) return false;
+        int skip = int(it - m_pathBuf.begin());
+        std::copy(m_pathBuf.begin() + skip, m_pathBuf.begin() + n, m_pathBuf.begin());
+        n -= skip;
+    }
+    a.pending = false;
+    installPath(a, ag, n);
+    return true;
+}
+
+void DetourNavigation::installPath(Agent& a, dtCrowdAgent* ag, int n) {
     float tgt[3];
     fromVec(a.target, tgt);
-    int n = 0;
-    dtStatus st = m_query->findPath(start, a.targetRef, ag->npos, tgt, &m_filter, m_pathBuf.data(), &n, kMaxPathPolys);
-    if (dtStatusFailed(st) || n <= 0) return false;
     a.partial = m_pathBuf[size_t(n - 1)] != a.targetRef;
     a.end = a.target;
     if (a.partial) {
@@ -995,7 +571,6 @@ bool DetourNavigation::planPath(Agent& a) {
     }
     a.tail.clear();
     installCorridor(a, ag, m_pathBuf.data(), n);
-    return true;
 }
 
 void DetourNavigation::installCorridor(Agent& a, dtCrowdAgent* ag, const dtPolyRef* path, int n) {
@@ -1041,36 +616,23 @@ NavAgentId DetourNavigation::addAgent(Vec3 position, const NavAgentParams& param
         Log::error("Navigation: agent position is not finite; placed at the origin");
         position = {};
     }
-    size_t slot;
-    if (!m_freeSlots.empty()) {
-        slot = m_freeSlots.back();
-        m_freeSlots.pop_back();
-    } else {
-        slot = m_agents.size();
-        m_agents.emplace_back();
-    }
-    Agent& a = m_agents[slot];
-    a = Agent{};
-    a.id = m_nextId++;
-    a.params = sanitizeParams(params);
-    a.heading = std::isfinite(heading) ? heading : 0.0f;
-    m_slotOf[a.id] = slot;
-    placeInCrowd(slot, position);
-    return NavAgentId{m_agents[slot].id};
+    Agent fresh;
+    fresh.params = sanitizeParams(params);
+    fresh.heading = std::isfinite(heading) ? heading : 0.0f;
+    NavAgentId id = m_agents.insert(std::move(fresh));
+    placeInCrowd(*m_agents.get(id), position);
+    return id;
 }
 
 void DetourNavigation::removeAgent(NavAgentId id) {
-    auto it = m_slotOf.find(id.value);
-    if (it == m_slotOf.end()) return;
-    Agent& a = m_agents[it->second];
-    leaveCrowd(a);
-    a = Agent{};
-    m_freeSlots.push_back(it->second);
-    m_slotOf.erase(it);
+    Agent* a = m_agents.get(id);
+    if (!a) return;
+    leaveCrowd(*a);
+    m_agents.remove(id);
 }
 
 void DetourNavigation::setAgentParams(NavAgentId id, const NavAgentParams& params) {
-    Agent* a = find(id);
+    Agent* a = m_agents.get(id);
     if (!a) return;
     a->params = sanitizeParams(params);
     if (a->crowdIdx >= 0) {
@@ -1084,24 +646,22 @@ void DetourNavigation::setAgentParams(NavAgentId id, const NavAgentParams& param
 }
 
 void DetourNavigation::setAgentEnabled(NavAgentId id, bool enabled) {
-    auto it = m_slotOf.find(id.value);
-    if (it == m_slotOf.end()) return;
-    Agent& a = m_agents[it->second];
-    if (a.enabled == enabled) return;
-    a.enabled = enabled;
-    a.hasPath = false;
-    a.tail.clear();
+    Agent* a = m_agents.get(id);
+    if (!a || a->enabled == enabled) return;
+    a->enabled = enabled;
+    a->hasPath = false;
+    a->tail.clear();
     if (enabled)
-        placeInCrowd(it->second, a.position);
+        placeInCrowd(*a, a->position);
     else
-        leaveCrowd(a);
+        leaveCrowd(*a);
 }
 
 bool DetourNavigation::setDestination(NavAgentId id, Vec3 destination) {
-    Agent* a = find(id);
+    Agent* a = m_agents.get(id);
     if (!a) return false;
     auto refuse = [&](const std::string& why) {
-        if (!a->warned) Log::warning("Navigation: agent " + std::to_string(a->id) + " " + why + "; destination ignored");
+        if (!a->warned) Log::warning("Navigation: agent " + std::to_string(navAgentNumber(id)) + " " + why + "; destination ignored");
         a->warned = true;
         return false;
     };
@@ -1110,12 +670,20 @@ bool DetourNavigation::setDestination(NavAgentId id, Vec3 destination) {
     if (!ag) return refuse("is not on the navigation mesh");
     dtPolyRef ref;
     Vec3 snapped;
+    if (m_budget <= 0 && finite(destination)) {
+        // Out of budget: even finding the point on the mesh waits for the planner.
+        a->asked = destination;
+        a->unsnapped = true;
+        requestPath(id, *a);
+        return true;
+    }
+    m_budget -= kSnapCost;
     if (!findPoly(destination, m_extents, ref, snapped)) return refuse("was sent off the navigation mesh");
     a->warned = false;
 
     // A small move of a target the agent already walks to slides the corridor's end instead of
     // planning again: chasing scripts set a destination every frame.
-    if (a->hasPath && a->tail.empty() && !a->partial && distance(snapped, a->target) < 1.0f) {
+    if (a->hasPath && !a->pending && a->tail.empty() && !a->partial && distance(snapped, a->target) < 1.0f) {
         float np[3];
         fromVec(snapped, np);
         if (ag->corridor.moveTargetPosition(np, m_query.get(), &m_filter)) {
@@ -1133,16 +701,18 @@ bool DetourNavigation::setDestination(NavAgentId id, Vec3 destination) {
     }
     a->target = snapped;
     a->targetRef = ref;
-    if (!planPath(*a)) {
-        a->stale = true;
-        return refuse("found no path");
-    }
+    a->unsnapped = false;
+    a->stale = false;
+    requestPath(id, *a);
+    // Planned at once when the budget allows; a failure then is known now.
+    if (!a->pending && a->stale) return refuse("found no path");
     return true;
 }
 
 void DetourNavigation::resetPath(NavAgentId id) {
-    Agent* a = find(id);
+    Agent* a = m_agents.get(id);
     if (!a) return;
+    cancelPlan(*a);
     a->hasPath = false;
     a->tail.clear();
     a->arrived = false;
@@ -1151,23 +721,23 @@ void DetourNavigation::resetPath(NavAgentId id) {
 }
 
 bool DetourNavigation::warp(NavAgentId id, Vec3 position) {
-    auto it = m_slotOf.find(id.value);
-    if (it == m_slotOf.end() || !finite(position)) return false;
-    Agent& a = m_agents[it->second];
-    a.hasPath = false;
-    a.tail.clear();
-    invalidate(a);
-    if (!a.enabled) {
-        a.position = position;
+    Agent* a = m_agents.get(id);
+    if (!a || !finite(position)) return false;
+    cancelPlan(*a);
+    a->hasPath = false;
+    a->tail.clear();
+    invalidate(*a);
+    if (!a->enabled) {
+        a->position = position;
         return true;
     }
-    leaveCrowd(a);
-    return placeInCrowd(it->second, position);
+    leaveCrowd(*a);
+    return placeInCrowd(*a, position);
 }
 
 NavAgentState DetourNavigation::agentState(NavAgentId id) const {
     NavAgentState s;
-    const Agent* a = find(id);
+    const Agent* a = m_agents.get(id);
     if (!a) return s;
     s.valid = true;
     s.enabled = a->enabled;
@@ -1183,9 +753,10 @@ NavAgentState DetourNavigation::agentState(NavAgentId id) const {
     s.velocity = toVec(ag->vel);
     s.desiredVelocity = toVec(ag->dvel);
     s.hasPath = a->hasPath;
+    s.pathPending = a->pending;
     s.pathStale = a->stale;
     s.pathStatus = !a->hasPath ? NavPathStatus::Invalid : a->partial ? NavPathStatus::Partial : NavPathStatus::Complete;
-    s.destination = a->hasPath ? a->target : s.position;
+    s.destination = a->pending && a->unsnapped ? a->asked : a->hasPath || a->pending ? a->target : s.position;
     s.steeringTarget = a->hasPath && ag->ncorners > 0 ? toVec(ag->cornerVerts) : s.destination;
     return s;
 }
@@ -1224,8 +795,11 @@ float DetourNavigation::computeRemaining(const Agent& a, std::vector<Vec3>* corn
 }
 
 float DetourNavigation::remainingDistance(NavAgentId id) const {
-    const Agent* a = find(id);
-    if (!a || !a->hasPath || !crowdAgent(*a)) return 0;
+    const Agent* a = m_agents.get(id);
+    if (!a || !crowdAgent(*a)) return 0;
+    // Until its path comes, the straight line is the best guess (and never too long).
+    if (a->pending) return distance(toVec(crowdAgent(*a)->npos), a->unsnapped ? a->asked : a->target);
+    if (!a->hasPath) return 0;
     if (a->remainingStamp == m_stamp) return a->remaining;
     float d = computeRemaining(*a, nullptr);
     if (a->arrived && d <= kArriveEpsilon) d = 0;
@@ -1236,8 +810,8 @@ float DetourNavigation::remainingDistance(NavAgentId id) const {
 
 NavPath DetourNavigation::agentPath(NavAgentId id) const {
     NavPath p;
-    const Agent* a = find(id);
-    if (!a || !a->hasPath || !crowdAgent(*a)) return p;
+    const Agent* a = m_agents.get(id);
+    if (!a || !a->hasPath || a->pending || !crowdAgent(*a)) return p;
     computeRemaining(*a, &p.corners);
     p.status = a->partial ? NavPathStatus::Partial : NavPathStatus::Complete;
     return p;
@@ -1246,13 +820,16 @@ NavPath DetourNavigation::agentPath(NavAgentId id) const {
 void DetourNavigation::update(float dt) {
     if (!(dt > 0) || !std::isfinite(dt) || !m_crowd) return;
     ++m_stamp;
+    m_budget = kPlanIterationsPerUpdate;
+    servePlans();
     // Speed caps first: held agents and arrivals brake, the rest brake early enough to stop at
     // their stopping distance.
-    for (Agent& a : m_agents) {
+    m_agents.forEach([&](NavAgentId, Agent& a) {
         const dtCrowdAgent* ag = crowdAgent(a);
-        if (!ag) continue;
+        if (!ag) return;
         float speed = std::max(std::isfinite(a.params.speed) ? a.params.speed : 0.0f, 0.0f);
-        if (a.stopped || a.arrived || !a.hasPath) {
+        // Waiting for a new path, it holds rather than walk the old one.
+        if (a.stopped || a.arrived || !a.hasPath || a.pending) {
             speed = 0;
         } else if (a.tail.empty() && ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
             float rem = dtVdist(ag->npos, ag->cornerVerts);
@@ -1268,20 +845,20 @@ void DetourNavigation::update(float dt) {
             m_crowd->updateAgentParameters(a.crowdIdx, &ap);
             a.appliedSpeed = speed;
         }
-    }
+    });
 
     m_crowd->update(dt, nullptr);
 
-    for (Agent& a : m_agents) {
-        if (a.crowdIdx < 0) continue;
+    m_agents.forEach([&](NavAgentId id, Agent& a) {
+        if (a.crowdIdx < 0) return;
         dtCrowdAgent* ag = m_crowd->getEditableAgent(a.crowdIdx);
         a.heading = navTurnHeading(a.heading, toVec(ag->vel), a.params.angularSpeed, dt);
-        if (!a.hasPath) continue;
+        if (!a.hasPath || a.pending) return;
         refillCorridor(a, ag);
-        // Should the crowd have asked its own planner for a new path, plan it in full now.
+        // Should the crowd have asked its own planner for a new path, plan it in full instead.
         if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
-            if (!planPath(a)) a.stale = true;
-            continue;
+            requestPath(id, a);
+            return;
         }
         float stop = std::max(a.params.stoppingDistance, kArriveEpsilon);
         float rem;
@@ -1299,7 +876,7 @@ void DetourNavigation::update(float dt) {
             a.arrived = true;
         else if (a.arrived && rem > stop + kRearriveHysteresis)
             a.arrived = false;
-    }
+    });
 }
 
 // --- queries ---------------------------------------------------------------------------------

@@ -1,9 +1,10 @@
-// The navigation server on Recast (bake) and Detour (runtime). Declares the factory only, so
-// nothing above the backends sees a Recast or Detour header.
+// The navigation server on Detour (the runtime: mesh queries, planner, crowd). Declares the
+// factory only, so nothing above the backends sees a Detour header.
 //
-// The bake builds square tiles in parallel and caches the Detour tile data on disk under a hash
-// of the inputs and settings; agents get their full path from one A* search when given a
-// destination (the crowd's own throttled planner is bypassed) and the crowd steers them.
+// It loads meshes as NavBlobs: shipped with the content, cached on disk under the hash of the
+// inputs and settings, or fresh from RecastNavBuilder when neither matches. Paths are planned
+// whole by one sliced A* search at a time under a per-update budget (the crowd's own throttled
+// planner is bypassed) and the crowd steers the agents along them.
 #pragma once
 
 #include <memory>

@@ -152,6 +152,7 @@ Vec3 NavMeshAgent::desiredVelocity() const { return state().desiredVelocity; }
 Vec3 NavMeshAgent::steeringTarget() const { return state().steeringTarget; }
 Vec3 NavMeshAgent::nextPosition() const { return state().position; }
 bool NavMeshAgent::hasPath() const { return state().hasPath; }
+bool NavMeshAgent::pathPending() const { return state().pathPending; }
 bool NavMeshAgent::pathStale() const { return state().pathStale; }
 bool NavMeshAgent::isOnNavMesh() const { return state().onMesh; }
 NavPathStatus NavMeshAgent::pathStatus() const { return state().pathStatus; }

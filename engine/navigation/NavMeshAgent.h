@@ -34,7 +34,8 @@ public:
     bool updatePosition = true;         ///< move the transform
     bool updateRotation = true;         ///< turn the transform (yaw only)
 
-    /// Plans a path to `target` at once; false (with a warning) when disabled or off the mesh.
+    /// Plans a path to `target`, at once or within a few frames when many ask together
+    /// (pathPending meanwhile); false (with a warning) when disabled or off the mesh.
     bool setDestination(Vec3 target);
     /// The destination on the mesh, or the position without a path.
     Vec3 destination() const;
@@ -55,8 +56,8 @@ public:
     /// Where the crowd has the agent (the object's position unless updatePosition is off).
     Vec3 nextPosition() const;
     bool hasPath() const;
-    /// Always false: paths are planned the moment the destination is set.
-    bool pathPending() const { return false; }
+    /// A new path is queued for the planner; the agent holds until it comes.
+    bool pathPending() const;
     bool pathStale() const;
     bool isOnNavMesh() const;
     NavPathStatus pathStatus() const;

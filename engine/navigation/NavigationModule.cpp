@@ -12,8 +12,11 @@
 
 namespace ws {
 
-NavigationModule::NavigationModule(std::unique_ptr<NavigationServer> server, std::string cacheFolder)
-    : m_server(server ? std::move(server) : createNullNavigation()), m_cacheFolder(std::move(cacheFolder)) {}
+NavigationModule::NavigationModule(std::unique_ptr<NavigationServer> server, std::string cacheFolder,
+                                   std::string shippedFolder)
+    : m_server(server ? std::move(server) : createNullNavigation()),
+      m_cacheFolder(std::move(cacheFolder)),
+      m_shippedFolder(std::move(shippedFolder)) {}
 
 NavigationModule::~NavigationModule() {
     // Agents may outlive the module at shutdown; they must not call back into it.
@@ -66,7 +69,7 @@ NavBakeResult NavigationModule::bakeScene() {
         m_lastBake = {};
         return m_lastBake;
     }
-    m_lastBake = m_server->bake(in, m_settings, m_cacheFolder);
+    m_lastBake = m_server->bake(in, m_settings, m_cacheFolder, m_shippedFolder);
     return m_lastBake;
 }
 

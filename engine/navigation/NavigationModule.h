@@ -1,6 +1,7 @@
 // NavigationModule: puts a navigation server into the frame. At scene load (or at the first agent
 // or query, if that comes earlier) it bakes the scene's mesh from its walkable terrains and its
-// static obstacles, through the on-disk cache; each frame, at the animation phase, it steps the
+// static obstacles, loading the mesh the content build shipped for it when it matches, else
+// through the on-disk cache; each frame, at the animation phase, it steps the
 // crowd by the scaled delta and moves the agents' objects.
 //
 // Depends on engine/scene, engine/terrain and engine/navigation. The app installs it with the
@@ -22,9 +23,10 @@ class Terrain;
 
 class NavigationModule : public EngineModule {
 public:
-    /// Uses `server` (the null server when empty); bakes are cached under `cacheFolder` (none when
-    /// empty).
-    explicit NavigationModule(std::unique_ptr<NavigationServer> server = {}, std::string cacheFolder = {});
+    /// Uses `server` (the null server when empty); meshes shipped with the content are looked
+    /// for in `shippedFolder`, bakes are cached under `cacheFolder` (either unused when empty).
+    explicit NavigationModule(std::unique_ptr<NavigationServer> server = {}, std::string cacheFolder = {},
+                              std::string shippedFolder = {});
     ~NavigationModule() override;
 
     NavigationServer& server() { return *m_server; }
@@ -33,6 +35,8 @@ public:
     const NavBakeSettings& bakeSettings() const { return m_settings; }
     void setCacheFolder(std::string folder) { m_cacheFolder = std::move(folder); }
     const std::string& cacheFolder() const { return m_cacheFolder; }
+    void setShippedFolder(std::string folder) { m_shippedFolder = std::move(folder); }
+    const std::string& shippedFolder() const { return m_shippedFolder; }
 
     /// Bakes the active scene now: walkable terrains plus every active NavMeshObstacle.
     NavBakeResult bakeScene();
@@ -61,6 +65,7 @@ private:
     Engine* m_engine = nullptr;
     std::unique_ptr<NavigationServer> m_server;
     std::string m_cacheFolder;
+    std::string m_shippedFolder;
     NavBakeSettings m_settings;
     NavBakeResult m_lastBake;
     bool m_baked = false;

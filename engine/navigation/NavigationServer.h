@@ -1,8 +1,11 @@
 // NavigationServer: the navigation mesh and the agents that walk it, reached by ids.
 //
 // A scene bakes one mesh from a triangle soup (terrain plus static obstacles) and keeps one crowd
-// of agents on it. Agents are planned in full the moment they get a destination, so every agent
-// has its whole path within one update; the crowd then steers them along it with local avoidance.
+// of agents on it. Paths are planned whole, by a planner with a budget of search work per update:
+// a destination is planned at once while the budget lasts, else queued (pathPending) and planned
+// over the next updates in the order asked, so a herd retargeting at once costs a few frames
+// a little each instead of one frame a lot. The crowd steers agents along their paths with local
+// avoidance.
 // Distances in metres, speeds in metres per second, angles in degrees, headings as yaw about +y
 // (0 looks along +z, 90 along +x).
 //
@@ -18,17 +21,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
 
 namespace ws {
 
-/// Handle of an agent; zero is "no agent". Stale handles are refused, never reused.
-struct NavAgentId {
-    uint32_t value = 0;
-    explicit operator bool() const { return value != 0; }
-    bool operator==(const NavAgentId&) const = default;
-};
+struct NavAgentTag;
+/// Handle of an agent; empty is "no agent". Slots are reused; stale handles are refused.
+using NavAgentId = Handle<NavAgentTag>;
+/// How the log names an agent: its slot counted from 1.
+inline uint32_t navAgentNumber(NavAgentId id) { return id.index() + 1; }
 
 /// How the mesh is built. Sizes in metres unless named; the defaults suit deer-sized animals.
 struct NavBakeSettings {
@@ -79,7 +82,8 @@ struct NavBakeInputs {
 /// What a bake did.
 struct NavBakeResult {
     bool ok = false;                    ///< a mesh is in use
-    bool fromCache = false;             ///< the tiles came from the cache folder
+    bool fromCache = false;             ///< the tiles came from a file (shipped or cached)
+    bool shipped = false;               ///< that file came with the content
     double milliseconds = 0;            ///< wall time of the whole call
     int tiles = 0;                      ///< tiles with polygons
     int polygons = 0;                   ///< polygons over all tiles
@@ -123,7 +127,7 @@ struct NavAgentState {
     bool enabled = false;               ///< takes part in the crowd
     bool onMesh = false;                ///< placed on the navigation mesh
     bool hasPath = false;               ///< has a destination and a path to it
-    bool pathPending = false;           ///< always false: paths are planned at once
+    bool pathPending = false;           ///< a new path is queued; the agent holds until it comes
     bool pathStale = false;             ///< the path could not be renewed and may be wrong
     bool stopped = false;               ///< held in place by setStopped (keeps its path)
     NavPathStatus pathStatus = NavPathStatus::Invalid;  ///< of the current path
@@ -140,11 +144,12 @@ public:
     virtual ~NavigationServer() = default;
 
     // --- mesh -----------------------------------------------------------------------------
-    /// Builds the mesh from `inputs`, or loads it from `cacheFolder` when the same inputs and
-    /// settings were baked before (empty folder: no cache). Agents already present are placed
-    /// on the new mesh and lose their paths. On failure the previous mesh is dropped.
+    /// Builds the mesh from `inputs`, or loads it when a mesh of the same inputs and settings is
+    /// in `shippedFolder` (read only, from the content build) or in `cacheFolder` (where bakes
+    /// are kept); empty folders are not looked in. Agents already present are placed on the new
+    /// mesh and lose their paths. On failure the previous mesh is dropped.
     virtual NavBakeResult bake(const NavBakeInputs& inputs, const NavBakeSettings& settings,
-                               const std::string& cacheFolder = {}) = 0;
+                               const std::string& cacheFolder = {}, const std::string& shippedFolder = {}) = 0;
     /// Drops the mesh and every agent.
     virtual void clear() = 0;
     /// Drops the mesh only; agents stay, off the mesh until the next bake.
@@ -180,14 +185,17 @@ public:
     virtual bool isAgent(NavAgentId id) const = 0;
     /// Number of live agents, enabled or not.
     virtual int agentCount() const = 0;
+    /// Agent slots held, live or free: what the agents' memory amounts to.
+    virtual size_t agentCapacity() const = 0;
     /// Changes the settings; the path is kept.
     virtual void setAgentParams(NavAgentId id, const NavAgentParams& params) = 0;
     virtual NavAgentParams agentParams(NavAgentId id) const = 0;
     /// A disabled agent leaves the crowd and forgets its path; enabling places it again where
     /// it was (or where warp put it).
     virtual void setAgentEnabled(NavAgentId id, bool enabled) = 0;
-    /// Plans a full path at once. False (with a warning, once until the next success) when the
-    /// agent is disabled or off the mesh or the point is off the mesh; the old path is kept then.
+    /// Plans a full path, at once or within a few updates (pathPending meanwhile). False (with a
+    /// warning, once until the next success) when the agent is disabled or off the mesh, the point
+    /// is off the mesh or no path was found at once; the old path is kept then.
     virtual bool setDestination(NavAgentId id, Vec3 destination) = 0;
     /// Forgets the path; the agent brakes to a stop.
     virtual void resetPath(NavAgentId id) = 0;

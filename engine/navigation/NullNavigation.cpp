@@ -5,7 +5,6 @@
 #include <cmath>
 #include <random>
 #include <string>
-#include <unordered_map>
 
 #include "engine/core/Log.h"
 
@@ -16,7 +15,8 @@ bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::is
 
 class NullNavigation final : public NavigationServer {
 public:
-    NavBakeResult bake(const NavBakeInputs& inputs, const NavBakeSettings&, const std::string&) override {
+    NavBakeResult bake(const NavBakeInputs& inputs, const NavBakeSettings&, const std::string&,
+                       const std::string&) override {
         auto t0 = std::chrono::steady_clock::now();
         m_triangles.clear();
         m_cumulativeArea.clear();
@@ -34,7 +34,7 @@ public:
             m_cumulativeArea.push_back(total);
         }
         m_hasMesh = true;
-        for (auto& [id, a] : m_agents) a.hasPath = false;
+        m_agents.forEach([](NavAgentId, Agent& a) { a.hasPath = false; });
         NavBakeResult r;
         r.ok = true;
         r.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -104,16 +104,16 @@ public:
             Log::error("Navigation: agent position is not finite; placed at the origin");
             position = {};
         }
-        NavAgentId id{m_nextId++};
-        Agent& a = m_agents[id.value];
+        Agent a;
         a.params = params;
         a.position = position;
         a.heading = heading;
-        return id;
+        return m_agents.insert(std::move(a));
     }
-    void removeAgent(NavAgentId id) override { m_agents.erase(id.value); }
-    bool isAgent(NavAgentId id) const override { return m_agents.count(id.value) != 0; }
+    void removeAgent(NavAgentId id) override { m_agents.remove(id); }
+    bool isAgent(NavAgentId id) const override { return m_agents.contains(id); }
     int agentCount() const override { return int(m_agents.size()); }
+    size_t agentCapacity() const override { return m_agents.capacity(); }
     void setAgentParams(NavAgentId id, const NavAgentParams& p) override {
         if (Agent* a = find(id)) a->params = p;
     }
@@ -133,7 +133,7 @@ public:
         if (!a) return false;
         if (!a->enabled || !finite(destination)) {
             if (!a->warned)
-                Log::warning("Navigation: agent " + std::to_string(id.value) +
+                Log::warning("Navigation: agent " + std::to_string(navAgentNumber(id)) +
                              (a->enabled ? " got a destination that is not finite" : " is disabled; destination ignored"));
             a->warned = true;
             return false;
@@ -196,20 +196,20 @@ public:
     }
     void update(float dt) override {
         if (!(dt > 0) || !std::isfinite(dt)) return;
-        for (auto& [id, a] : m_agents) {
+        m_agents.forEach([&](NavAgentId, Agent& a) {
             a.velocity = {};
-            if (!a.enabled || !a.hasPath || a.stopped) continue;
+            if (!a.enabled || !a.hasPath || a.stopped) return;
             Vec3 to = a.destination - a.position;
             float dist = to.length();
             float left = dist - std::max(a.params.stoppingDistance, 0.0f);
-            if (left <= 1e-4f) continue;
+            if (left <= 1e-4f) return;
             Vec3 dir = to / dist;
             float speed = std::max(a.params.speed, 0.0f);
             float step = std::min(speed * dt, left);
             a.position += dir * step;
             a.velocity = dir * (step / dt);
             a.heading = navTurnHeading(a.heading, a.velocity, a.params.angularSpeed, dt);
-        }
+        });
     }
 
 private:
@@ -222,17 +222,10 @@ private:
     struct Tri {
         Vec3 a, b, c;
     };
-    Agent* find(NavAgentId id) {
-        auto it = m_agents.find(id.value);
-        return it == m_agents.end() ? nullptr : &it->second;
-    }
-    const Agent* find(NavAgentId id) const {
-        auto it = m_agents.find(id.value);
-        return it == m_agents.end() ? nullptr : &it->second;
-    }
+    Agent* find(NavAgentId id) { return m_agents.get(id); }
+    const Agent* find(NavAgentId id) const { return m_agents.get(id); }
 
-    std::unordered_map<uint32_t, Agent> m_agents;
-    uint32_t m_nextId = 1;
+    SlotTable<NavAgentTag, Agent> m_agents;
     std::vector<Tri> m_triangles;
     std::vector<float> m_cumulativeArea;
     bool m_hasMesh = false;

@@ -37,6 +37,7 @@ struct HeightMapGenSettings {
     float playAreaFalloff = 0.12f;      ///< normalised width of the blend back to the hills
     float playAreaHeight = 0.25f;       ///< normalised height the play area settles at
     float playAreaRoughness = 0.08f;    ///< fraction of the hill relief kept inside the play area
+    bool operator==(const HeightMapGenSettings&) const = default;
 };
 
 /// Triangle mesh of a height map: positions, per-vertex normals, uvs (0..1 over the map), and

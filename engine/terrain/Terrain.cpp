@@ -1,6 +1,7 @@
 #include "engine/terrain/Terrain.h"
 
 #include "engine/core/Reflection.h"
+#include "engine/terrain/HeightMapCache.h"
 #include "engine/scene/World.h"
 
 namespace ws {
@@ -22,7 +23,7 @@ HeightMap& Terrain::map() const {
         g.playAreaFalloff = playAreaFalloff;
         g.playAreaHeight = playAreaHeight;
         g.playAreaRoughness = playAreaRoughness;
-        m_map = HeightMap::generate(g);
+        m_map = HeightMapCache::get(g);
     }
     // Terrains are placed, not turned: the map follows the object's position only.
     m_map->setPosition(transform().position());

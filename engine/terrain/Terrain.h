@@ -1,5 +1,5 @@
 // Terrain: the scene component that holds a height map. The map is generated from the fields
-// below (a seeded generator) the first time it is needed, and follows the object's position
+// below (a seeded generator, through the cache of generated maps) the first time it is needed, and follows the object's position
 // (rotation and scale are not applied). Animals find it through the object named "Terrain".
 //
 // Depends on engine/scene and engine/terrain/HeightMap. The renderer takes buildMesh() or the

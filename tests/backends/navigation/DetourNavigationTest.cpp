@@ -142,6 +142,63 @@ TEST_F(DetourNavigationTest, SecondBakeOfTheSameInputsLoadsTheCache) {
     EXPECT_TRUE(nav->bake(fieldWithWall(), smallTiles(), folder).fromCache);
 }
 
+TEST_F(DetourNavigationTest, AShippedMeshIsLoadedBeforeTheCacheAndOnlyWhenItMatches) {
+    std::string shipped = freshFolder("shipped");
+    std::string cache = freshFolder("shipped-cache");
+    NavBakeResult built = createDetourNavigation()->bake(fieldWithWall(), smallTiles(), shipped);
+    ASSERT_TRUE(built.ok);
+
+    NavBakeResult r = nav->bake(fieldWithWall(), smallTiles(), cache, shipped);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.fromCache);
+    EXPECT_TRUE(r.shipped);
+    EXPECT_EQ(r.cacheFile, built.cacheFile);
+    EXPECT_FALSE(fs::exists(cache));  // nothing baked, nothing cached
+    NavPath p;
+    EXPECT_TRUE(nav->calculatePath({10, 0, 30}, {50, 0, 30}, p));
+
+    // The scene changed: the shipped mesh no longer matches, so it is baked here and cached.
+    NavBakeSettings wider = smallTiles();
+    wider.agentRadius = 0.8f;
+    NavBakeResult changed = nav->bake(fieldWithWall(), wider, cache, shipped);
+    ASSERT_TRUE(changed.ok);
+    EXPECT_FALSE(changed.fromCache);
+    EXPECT_FALSE(changed.shipped);
+    EXPECT_TRUE(fs::exists(changed.cacheFile));
+    EXPECT_EQ(fs::path(changed.cacheFile).parent_path(), fs::path(cache));
+    NavBakeResult again = nav->bake(fieldWithWall(), wider, cache, shipped);
+    EXPECT_TRUE(again.fromCache);
+    EXPECT_FALSE(again.shipped);
+}
+
+TEST_F(DetourNavigationTest, DestinationsPastThePlanningBudgetWaitTheirTurn) {
+    // The first agent walks; then a herd uses up this update's budget before it is sent off the mesh.
+    NavAgentId first = nav->addAgent({5, 0, 5}, NavAgentParams{});
+    ASSERT_TRUE(nav->setDestination(first, {20, 0, 20}));
+    std::vector<NavAgentId> herd;
+    for (int i = 0; i < 240; ++i) herd.push_back(nav->addAgent({2.0f + float(i % 12) * 2, 0, 4.0f + float(i / 12) * 2.5f}, {}));
+    for (NavAgentId id : herd) ASSERT_TRUE(nav->setDestination(id, nav->agentState(id).position + Vec3{1, 0, 0}));
+    NavAgentId late = herd.back();
+    EXPECT_TRUE(nav->agentState(late).pathPending);
+    EXPECT_FALSE(nav->agentState(late).hasPath);
+    EXPECT_TRUE(nav->agentPath(late).corners.empty());
+    Log::clear();
+    EXPECT_TRUE(nav->setDestination(first, {500, 0, 500}));  // found off the mesh only later
+    EXPECT_TRUE(nav->agentState(first).pathPending);
+    for (int i = 0; i < 5; ++i) nav->update(1.0f / 30);
+    for (NavAgentId id : herd) {
+        EXPECT_FALSE(nav->agentState(id).pathPending);
+        EXPECT_TRUE(nav->agentState(id).hasPath);
+    }
+    NavAgentState s = nav->agentState(first);
+    EXPECT_FALSE(s.pathPending);
+    EXPECT_TRUE(s.hasPath);  // the old path stands
+    EXPECT_NEAR(s.destination.x, 20, 0.05f);
+    EXPECT_EQ(Log::count(LogLevel::Warning, "Navigation: agent " + std::to_string(navAgentNumber(first)) +
+                                                " was sent off the navigation mesh; destination ignored"),
+              1);
+}
+
 TEST_F(DetourNavigationTest, DestinationOffTheMeshIsRefused) {
     NavAgentId id = nav->addAgent({10, 0, 30}, NavAgentParams{});
     ASSERT_TRUE(nav->setDestination(id, {20, 0, 20}));
@@ -151,7 +208,7 @@ TEST_F(DetourNavigationTest, DestinationOffTheMeshIsRefused) {
     }
     // Warned once, and the old path stands.
     EXPECT_EQ(Log::count(LogLevel::Warning,
-                         "Navigation: agent " + std::to_string(id.value) +
+                         "Navigation: agent " + std::to_string(navAgentNumber(id)) +
                              " was sent off the navigation mesh; destination ignored"),
               1);
     NavAgentState s = nav->agentState(id);

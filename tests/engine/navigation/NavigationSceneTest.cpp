@@ -12,6 +12,7 @@
 #include "engine/navigation/NavigationModule.h"
 #include "engine/scene/EngineTypes.h"
 #include "engine/scene/World.h"
+#include "engine/terrain/HeightMapCache.h"
 #include "engine/terrain/Terrain.h"
 
 namespace ws {
@@ -147,6 +148,19 @@ TEST_F(NavigationSceneTest, FacadeQueriesAndTheCacheOnReload) {
     // A scene with nothing to walk on has no mesh.
     ASSERT_TRUE(engine->loadSceneFromData("Empty", parseJson(R"({"objects": [{"name": "Camera"}]})").data));
     EXPECT_FALSE(NavMesh::hasMesh());
+}
+
+TEST_F(NavigationSceneTest, ReloadsFreeTheAgentsAndLoadTheMeshWithoutBakingTheHeightsAgain) {
+    size_t generated = HeightMapCache::generatedCount();
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(engine->loadSceneFromData("Hills", parseJson(kScene).data));
+        ASSERT_TRUE(nav->lastBake().fromCache);
+    }
+    EXPECT_EQ(HeightMapCache::generatedCount(), generated);
+    EXPECT_EQ(nav->server().agentCount(), 1);
+    EXPECT_EQ(nav->server().agentCapacity(), 1u);
+    ASSERT_TRUE(engine->loadSceneFromData("Empty", parseJson(R"({"objects": [{"name": "Camera"}]})").data));
+    EXPECT_EQ(nav->server().agentCount(), 0);
 }
 
 TEST(NavigationSceneNull, AgentsWalkStraightWithTheNullServer) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/terrain/HeightMap.h"
+#include "engine/terrain/HeightMapCache.h"
 
 namespace ws {
 namespace {
@@ -143,6 +144,25 @@ TEST(HeightMap, BadInputIsLoggedAndMadeSafe) {
     EXPECT_EQ(clamped.samples(), (std::vector<float>{0, 1, 0, 0.5f}));
     clamped.setSample(5, 5, 1);  // ignored
     EXPECT_EQ(clamped.sample(99, -3), 1.0f);  // indices clamp to sample (1, 0)
+}
+
+TEST(HeightMapCache, SameSettingsAreGeneratedOnceAndOthersAgain) {
+    HeightMapCache::clear();
+    HeightMapGenSettings g;
+    g.resolutionX = g.resolutionZ = 33;
+    g.seed = 7;
+    size_t before = HeightMapCache::generatedCount();
+    HeightMap a = HeightMapCache::get(g);
+    HeightMap b = HeightMapCache::get(g);
+    EXPECT_EQ(HeightMapCache::generatedCount(), before + 1);
+    EXPECT_EQ(a.samples(), HeightMap::generate(g).samples());
+    EXPECT_EQ(b.samples(), a.samples());
+    g.seed = 8;
+    EXPECT_NE(HeightMapCache::get(g).samples(), a.samples());
+    g.seed = 7;
+    g.octaves = 3;
+    HeightMapCache::get(g);
+    EXPECT_EQ(HeightMapCache::generatedCount(), before + 3);
 }
 
 }  // namespace
