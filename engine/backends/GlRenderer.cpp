@@ -267,9 +267,9 @@ private:
     OverlayProgram m_overlay;
     GLuint m_instanceBuffer = 0, m_skyVao = 0, m_effectVao = 0, m_effectVbo = 0, m_overlayVao = 0, m_overlayVbo = 0;
     GLuint m_white = 0, m_disc = 0, m_fontTexture = 0;
-    std::unordered_map<uint32_t, GpuMesh> m_meshes;
-    std::unordered_map<uint32_t, GLuint> m_textures;
-    std::unordered_map<uint32_t, GpuTerrain> m_terrains;
+    std::unordered_map<uint64_t, GpuMesh> m_meshes;  // by handle key
+    std::unordered_map<uint64_t, GLuint> m_textures;
+    std::unordered_map<uint64_t, GpuTerrain> m_terrains;
     std::shared_ptr<TrueTypeFont> m_font;
     std::unique_ptr<GlyphAtlas> m_atlas;
     bool m_atlasWarned = false;
@@ -483,7 +483,7 @@ void uploadVertices(GLuint vao, GLuint vbo, GLuint ibo, const MeshData& m) {
 void GlRenderer::onMeshChanged(MeshId id) {
     const MeshRecord* r = meshRecord(id);
     if (!r) return;
-    GpuMesh& g = m_meshes[id.value];
+    GpuMesh& g = m_meshes[id.key()];
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
@@ -504,7 +504,7 @@ void GlRenderer::onMeshChanged(MeshId id) {
 }
 
 void GlRenderer::onMeshFreed(MeshId id) {
-    auto it = m_meshes.find(id.value);
+    auto it = m_meshes.find(id.key());
     if (it == m_meshes.end()) return;
     glDeleteVertexArrays(1, &it->second.vao);
     glDeleteBuffers(1, &it->second.vbo);
@@ -515,23 +515,23 @@ void GlRenderer::onMeshFreed(MeshId id) {
 void GlRenderer::onTextureChanged(TextureId id) {
     TextureRecord* r = textureRecord(id);
     if (!r || !r->image.valid()) return;
-    auto it = m_textures.find(id.value);
+    auto it = m_textures.find(id.key());
     if (it != m_textures.end()) glDeleteTextures(1, &it->second);
-    m_textures[id.value] = makeTexture(r->image, r->options);
+    m_textures[id.key()] = makeTexture(r->image, r->options);
     // The pixels live on the GPU now.
     r->image.rgba.clear();
     r->image.rgba.shrink_to_fit();
 }
 
 void GlRenderer::onTextureFreed(TextureId id) {
-    auto it = m_textures.find(id.value);
+    auto it = m_textures.find(id.key());
     if (it == m_textures.end()) return;
     glDeleteTextures(1, &it->second);
     m_textures.erase(it);
 }
 
 GLuint GlRenderer::textureOf(TextureId id, GLuint fallback) const {
-    auto it = m_textures.find(id.value);
+    auto it = m_textures.find(id.key());
     return it == m_textures.end() ? fallback : it->second;
 }
 
@@ -553,7 +553,7 @@ RenderServer::DecodeResult GlRenderer::decodeImageFile(const std::string& path, 
 void GlRenderer::onTerrainCreated(TerrainId id) {
     const TerrainRecord* r = terrainRecord(id);
     if (!r) return;
-    GpuTerrain& g = m_terrains[id.value];
+    GpuTerrain& g = m_terrains[id.key()];
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ibo);
@@ -564,7 +564,7 @@ void GlRenderer::onTerrainCreated(TerrainId id) {
 }
 
 void GlRenderer::onTerrainFreed(TerrainId id) {
-    auto it = m_terrains.find(id.value);
+    auto it = m_terrains.find(id.key());
     if (it == m_terrains.end()) return;
     glDeleteVertexArrays(1, &it->second.vao);
     glDeleteBuffers(1, &it->second.vbo);
@@ -629,7 +629,7 @@ void GlRenderer::render() {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (const CameraView& v : cameraViews()) drawView(v, W, H);
+    for (const CameraView* v : cameraViews()) drawView(*v, W, H);
     drawOverlay(W, H);
     glBindVertexArray(0);
     if (m_options.finishEachFrame) glFinish();
@@ -723,7 +723,8 @@ void GlRenderer::drawSky(const CameraDesc& cam, const CameraView& v, float aspec
 
 void GlRenderer::drawMeshes(const CameraView& v, Vec3 eye, bool transparentPass) {
     struct Item {
-        uint32_t material, mesh;
+        MaterialId material;
+        MeshId mesh;
         const Mat4* world;
         float dist;
     };
@@ -737,19 +738,19 @@ void GlRenderer::drawMeshes(const CameraView& v, Vec3 eye, bool transparentPass)
         return m && m->shader == ShaderKind::Sky;
     };
     for (InstanceId id : v.instances) {
-        const InstanceRecord* r = instances().get(id.value);
+        const InstanceRecord* r = instances().get(id);
         if (!r || skip(r->desc.material) || isTransparent(r->desc.material) != transparentPass) continue;
-        if (!m_meshes.count(r->desc.mesh.value)) continue;
-        items.push_back({r->desc.material.value, r->desc.mesh.value, &r->desc.world, distance(eye, r->worldBounds.center)});
+        if (!m_meshes.count(r->desc.mesh.key())) continue;
+        items.push_back({r->desc.material, r->desc.mesh, &r->desc.world, distance(eye, r->worldBounds.center)});
     }
     for (const CameraView::BatchCopies& bc : v.batches) {
-        const BatchRecord* r = batches().get(bc.batch.value);
+        const BatchRecord* r = batches().get(bc.batch);
         if (!r || skip(r->desc.material) || isTransparent(r->desc.material) != transparentPass) continue;
-        if (!m_meshes.count(r->desc.mesh.value)) continue;
+        if (!m_meshes.count(r->desc.mesh.key())) continue;
         for (uint32_t c : bc.copies) {
             if (c >= r->desc.worlds.size()) continue;
             float d = transparentPass && c < r->worldBounds.size() ? distance(eye, r->worldBounds[c].center) : 0.0f;
-            items.push_back({r->desc.material.value, r->desc.mesh.value, &r->desc.worlds[c], d});
+            items.push_back({r->desc.material, r->desc.mesh, &r->desc.worlds[c], d});
         }
     }
     if (items.empty()) return;
@@ -764,16 +765,18 @@ void GlRenderer::drawMeshes(const CameraView& v, Vec3 eye, bool transparentPass)
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_stream.size() * sizeof(float)), m_stream.data(), GL_STREAM_DRAW);
     bool blend = false;
-    uint32_t boundMaterial = ~0u;
+    MaterialId boundMaterial;
+    bool anyBound = false;
     size_t i = 0;
     while (i < items.size()) {
         size_t j = i + 1;
         while (j < items.size() && items[j].material == items[i].material && items[j].mesh == items[i].mesh) ++j;
-        if (items[i].material != boundMaterial) {
-            bindMaterial(material(MaterialId{items[i].material}), blend);
+        if (!anyBound || items[i].material != boundMaterial) {
+            bindMaterial(material(items[i].material), blend);
             boundMaterial = items[i].material;
+            anyBound = true;
         }
-        const GpuMesh& g = m_meshes[items[i].mesh];
+        const GpuMesh& g = m_meshes[items[i].mesh.key()];
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
         for (int c = 0; c < 4; ++c)
@@ -792,7 +795,7 @@ void GlRenderer::drawTerrain(const CameraView& v) {
     bool blend = false;
     for (const CameraView::TerrainPick& pick : v.terrains) {
         const TerrainRecord* r = terrainRecord(pick.terrain);
-        auto it = m_terrains.find(pick.terrain.value);
+        auto it = m_terrains.find(pick.terrain.key());
         if (!r || it == m_terrains.end()) continue;
         GpuTerrain& g = it->second;
         glBindVertexArray(g.vao);
@@ -891,7 +894,7 @@ void GlRenderer::drawEffects(const CameraView& v, Vec3 eye) {
         pushRibbon(verts, pts, w, c, eye);
     }
     for (TrailId id : v.trails) {
-        const TrailRecord* r = trailStore().get(id.value);
+        const TrailRecord* r = trailStore().get(id);
         if (!r) continue;
         std::vector<Vec3> pts;
         for (const TrailPoint& p : r->points) pts.push_back(p.position);
@@ -906,7 +909,7 @@ void GlRenderer::drawEffects(const CameraView& v, Vec3 eye) {
     }
     close(m_white, false, first);
     for (ParticleSystemId id : v.particles) {
-        const ParticleRecord* p = particleSystems().get(id.value);
+        const ParticleRecord* p = particleSystems().get(id);
         if (!p) continue;
         const ParticleDesc& d = p->desc;
         first = verts.size();

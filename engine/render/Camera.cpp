@@ -83,6 +83,18 @@ void Camera::setLayerCullDistances(std::vector<float> d) {
     layerCullDistances = std::move(d);
 }
 
+void Camera::push(RenderModule& m, uint8_t) {
+    RenderServer& s = m.server();
+    CameraDesc d = describe();
+    if (s.camera(m_id)) s.setCamera(m_id, d);  // an unchanged camera keeps its culling results
+    else m_id = s.createCamera(d);
+}
+
+void Camera::release(RenderModule& m) {
+    m.server().freeCamera(m_id);
+    m_id = {};
+}
+
 void Camera::reflect(TypeBuilder<Camera>& t) {
     t.field("fieldOfView", &Camera::fieldOfView)
         .field("nearClipPlane", &Camera::nearClipPlane)

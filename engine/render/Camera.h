@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/render/RenderProxy.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Component.h"
 
@@ -17,8 +18,9 @@ struct CameraRay {
     Vec3 direction;
 };
 
-class Camera : public Component {
+class Camera : public Component, public RenderProxy {
 public:
+    Camera() : RenderProxy(true) {}
     float fieldOfView = 60;  ///< vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
@@ -47,7 +49,18 @@ public:
     /// Sets every layer's distance at once (32 values; shorter lists fill with 0).
     void setLayerCullDistances(std::vector<float> d);
 
+    void onEnable() override { enlist(*this); }
+    void onDisable() override { withdraw(); }
+
     static void reflect(TypeBuilder<Camera>& t);
+
+protected:
+    void push(RenderModule& m, uint8_t changes) override;
+    void release(RenderModule& m) override;
+
+private:
+    friend class RenderModule;
+    CameraId m_id;
 };
 
 /// Size of the render target in pixels (the render module's, or 1280 x 720 without one).

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/render/RenderModule.h"
 #include "engine/scene/SceneObject.h"
 
 namespace ws {
@@ -25,6 +26,27 @@ std::vector<Vec3> LineRenderer::worldPoints() const {
     out.reserve(positions.size());
     for (const Vec3& p : positions) out.push_back(transform().transformPoint(p));
     return out;
+}
+
+void LineRenderer::push(RenderModule& m, uint8_t) {
+    RenderServer& s = m.server();
+    LineDesc d;
+    d.points = worldPoints();
+    d.startWidth = startWidth;
+    d.endWidth = endWidth;
+    Color tint = material ? material->color : Color::white();
+    d.startColor = startColor * tint;
+    d.endColor = endColor * tint;
+    d.loop = loop;
+    d.layer = object().layer();
+    d.visible = isActiveAndEnabled();
+    if (s.line(m_id)) s.setLine(m_id, d);
+    else m_id = s.createLine(d);
+}
+
+void LineRenderer::release(RenderModule& m) {
+    m.server().freeLine(m_id);
+    m_id = {};
 }
 
 void LineRenderer::reflect(TypeBuilder<LineRenderer>& t) {

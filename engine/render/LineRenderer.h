@@ -5,14 +5,16 @@
 #include <vector>
 
 #include "engine/render/Material.h"
+#include "engine/render/RenderProxy.h"
 #include "engine/scene/Component.h"
 
 namespace ws {
 
 template <class T> class TypeBuilder;
 
-class LineRenderer : public Component {
+class LineRenderer : public Component, public RenderProxy {
 public:
+    LineRenderer() : RenderProxy(true) {}
     std::vector<Vec3> positions;
     bool useWorldSpace = true;
     float startWidth = 0.1f;
@@ -33,7 +35,17 @@ public:
     /// The points in world space.
     std::vector<Vec3> worldPoints() const;
 
+    void onEnable() override { enlist(*this); }
+    void onDisable() override { withdraw(); }
+
     static void reflect(TypeBuilder<LineRenderer>& t);
+
+private:
+    LineId m_id;
+
+protected:
+    void push(RenderModule& m, uint8_t changes) override;
+    void release(RenderModule& m) override;
 };
 
 }  // namespace ws

@@ -80,10 +80,14 @@ int ParticleSystem::particleCount() const {
 }
 
 void ParticleSystem::onEnable() {
+    enlist(*this);
     if (playOnAwake) play();
 }
 
-void ParticleSystem::onDisable() { stop(true); }
+void ParticleSystem::onDisable() {
+    withdraw();
+    stop(true);
+}
 
 void ParticleSystem::onDestroy() {
     if (RenderServer* s = currentRenderServer(); s && m_server == s && m_id) s->freeParticles(m_id);

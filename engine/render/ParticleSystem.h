@@ -2,6 +2,7 @@
 // counts work headless). Follows its object's pose; plays on enable when playOnAwake.
 #pragma once
 
+#include "engine/render/RenderProxy.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
@@ -10,8 +11,9 @@ namespace ws {
 
 template <class T> class TypeBuilder;
 
-class ParticleSystem : public Component {
+class ParticleSystem : public Component, public RenderProxy {
 public:
+    ParticleSystem() : RenderProxy(true) {}
     float duration = 5;
     bool loop = true;
     bool playOnAwake = true;
@@ -42,11 +44,15 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
-    /// Pushes the settings and pose to the server (the render module calls it each frame).
+    /// Pushes the settings and pose to the server (each visibility pass while enabled).
     void sync();
     ParticleSystemId serverId() const { return m_id; }
 
     static void reflect(TypeBuilder<ParticleSystem>& t);
+
+protected:
+    void push(RenderModule&, uint8_t) override { sync(); }
+    void release(RenderModule&) override {}
 
 private:
     ParticleDesc describe() const;

@@ -55,10 +55,22 @@ RenderServer* currentRenderServer() {
 RenderModule::RenderModule(std::unique_ptr<RenderServer> server, Window* window)
     : m_server(server ? std::move(server) : createNullRenderServer()), m_window(window) {}
 
-RenderModule::~RenderModule() = default;
+RenderModule::~RenderModule() {
+    // Proxies outliving the module forget it; their server objects go with the server.
+    for (RenderProxy* p : m_all) {
+        if (p->m_transform) p->m_transform->removeObserver(p);
+        p->m_transform = nullptr;
+        p->m_changes = 0;
+        p->m_module = nullptr;
+    }
+}
 
 void RenderModule::attach(Engine& e) {
     m_engine = &e;
+    // Components enabled before the module came enlist now, once.
+    for (Component* c : e.components())
+        if (c->isActiveAndEnabled())
+            if (auto* p = dynamic_cast<RenderProxy*>(c)) p->enlist(*c);
     e.assets().registerLoader<Texture>([](const std::string& name, const std::string& dir) -> std::unique_ptr<Asset> {
         std::string path = findFile(dir + "/textures/" + name, {".png", ".jpg", ".jpeg"});
         if (path.empty()) {
@@ -113,167 +125,149 @@ void RenderModule::sceneUnloading(Scene&) { RenderSettings::reset(); }
 
 void RenderModule::animate(float dt, float) { m_server->update(dt); }
 
-InstanceId RenderModule::instanceOf(const Renderer& r) const {
-    auto it = m_renderers.find(&r);
-    return it != m_renderers.end() && it->second.ref.getOrNull() == &r ? it->second.id : InstanceId{};
+InstanceId RenderModule::instanceOf(const Renderer& r) const { return r.renderModule() == this ? r.m_instance : InstanceId{}; }
+
+CameraId RenderModule::cameraOf(const Camera& c) const { return c.renderModule() == this ? c.m_id : CameraId{}; }
+
+// ---------------------------------------------------------------- proxies
+
+RenderProxy::~RenderProxy() { withdraw(); }
+
+void RenderProxy::enlist(Component& self) {
+    if (m_module) return;
+    if (RenderModule* m = currentRenderModule()) m->enlist(*this, self.transform());
 }
 
-CameraId RenderModule::cameraOf(const Camera& c) const {
-    auto it = m_cameras.find(&c);
-    return it != m_cameras.end() && it->second.ref.getOrNull() == &c ? it->second.id : CameraId{};
+void RenderProxy::withdraw() {
+    if (m_module) m_module->withdraw(*this);
 }
 
-void RenderModule::syncRenderers(Engine& e) {
-    for (auto& [p, m] : m_renderers) m.seen = false;
-    for (Renderer* r : e.findObjectsOfType<Renderer>(true)) {
-        auto it = m_renderers.find(r);
-        if (it != m_renderers.end() && it->second.ref.getOrNull() != r) {
-            // The address was reused by a new renderer: drop the old instance.
-            m_byInstance.erase(it->second.id.value);
-            m_server->freeInstance(it->second.id);
-            m_renderers.erase(it);
-            it = m_renderers.end();
-        }
-        if (it == m_renderers.end()) {
-            InstanceId id = m_server->createInstance({});
-            it = m_renderers.emplace(r, Mirror<Renderer, InstanceId>{Ref<Renderer>(r), id, false}).first;
-            m_byInstance[id.value] = Ref<Renderer>(r);
-        }
-        it->second.seen = true;
-        InstanceDesc d;
-        Mesh* mesh = r->drawnMesh();
-        d.mesh = mesh ? mesh->serverId(*m_server) : MeshId{};
-        Material* mat = r->sharedMaterial();
-        d.material = mat ? mat->serverId(*m_server) : MaterialId{};
-        d.world = r->transform().localToWorld();
-        d.layer = r->object().layer();
-        d.visible = r->isActiveAndEnabled() && d.mesh;
-        d.castsShadow = r->castShadows;
-        m_server->setInstance(it->second.id, d);
-    }
-    for (auto it = m_renderers.begin(); it != m_renderers.end();) {
-        if (it->second.seen) {
-            ++it;
-            continue;
-        }
-        // Kept in the index until the cull below reports it gone; then the callback finds nobody.
-        m_server->freeInstance(it->second.id);
-        it = m_renderers.erase(it);
-    }
+void RenderProxy::markChanged() {
+    if (m_module) m_module->queue(*this, Everything);
 }
 
-void RenderModule::syncCameras(Engine& e) {
-    for (auto& [p, m] : m_cameras) m.seen = false;
-    for (Camera* c : e.findObjectsOfType<Camera>(true)) {
-        auto it = m_cameras.find(c);
-        if (it != m_cameras.end() && it->second.ref.getOrNull() != c) {
-            m_server->freeCamera(it->second.id);
-            m_cameras.erase(it);
-            it = m_cameras.end();
-        }
-        if (it == m_cameras.end()) it = m_cameras.emplace(c, Mirror<Camera, CameraId>{Ref<Camera>(c), m_server->createCamera({}), false}).first;
-        it->second.seen = true;
-        m_server->setCamera(it->second.id, c->describe());
-    }
-    for (auto it = m_cameras.begin(); it != m_cameras.end();) {
-        if (it->second.seen) {
-            ++it;
-            continue;
-        }
-        m_server->freeCamera(it->second.id);
-        it = m_cameras.erase(it);
-    }
+void RenderProxy::transformChanged(Transform&) {
+    if (m_module) m_module->queue(*this, MovedOnly);
 }
 
-void RenderModule::syncEnvironment(Engine& e) {
-    LightDesc sun = m_server->light();
-    for (Light* l : e.findObjectsOfType<Light>()) {
-        if (l->type != LightType::Directional) continue;
-        sun.direction = l->transform().forward();
-        sun.color = l->color;
-        sun.intensity = l->intensity;
-        break;
+void RenderModule::enlist(RenderProxy& p, Transform& t) {
+    p.m_module = this;
+    p.m_slot = uint32_t(m_all.size());
+    m_all.push_back(&p);
+    if (p.m_everyPass) {
+        p.m_passSlot = uint32_t(m_everyPass.size());
+        m_everyPass.push_back(&p);
+        return;
     }
-    sun.ambient = RenderSettings::ambientLightSetting();
-    m_server->setLight(sun);
-    m_server->setFog(RenderSettings::fogDesc());
-    Material* sky = RenderSettings::skybox();
-    m_server->setSky(sky ? sky->serverId(*m_server) : MaterialId{});
+    p.m_transform = &t;
+    t.addObserver(&p);
+    queue(p, RenderProxy::Everything);
 }
 
-void RenderModule::syncEffects(Engine& e) {
-    for (ParticleSystem* p : e.findObjectsOfType<ParticleSystem>(true)) p->sync();
+void RenderModule::withdraw(RenderProxy& p) {
+    p.release(*this);
+    if (p.m_transform) p.m_transform->removeObserver(&p);
+    p.m_transform = nullptr;
+    auto unlink = [](std::vector<RenderProxy*>& list, uint32_t slot, uint32_t RenderProxy::*field) {
+        RenderProxy* last = list.back();
+        list[slot] = last;
+        last->*field = slot;
+        list.pop_back();
+    };
+    unlink(m_all, p.m_slot, &RenderProxy::m_slot);
+    if (p.m_everyPass) unlink(m_everyPass, p.m_passSlot, &RenderProxy::m_passSlot);
+    if (p.m_changes) m_changed[p.m_queueSlot] = nullptr;
+    p.m_changes = 0;
+    p.m_module = nullptr;
+}
 
-    for (auto& [p, m] : m_lines) m.seen = false;
-    for (LineRenderer* l : e.findObjectsOfType<LineRenderer>(true)) {
-        auto it = m_lines.find(l);
-        if (it != m_lines.end() && it->second.ref.getOrNull() != l) {
-            m_server->freeLine(it->second.id);
-            m_lines.erase(it);
-            it = m_lines.end();
-        }
-        if (it == m_lines.end()) it = m_lines.emplace(l, Mirror<LineRenderer, LineId>{Ref<LineRenderer>(l), m_server->createLine({}), false}).first;
-        it->second.seen = true;
-        LineDesc d;
-        d.points = l->worldPoints();
-        d.startWidth = l->startWidth;
-        d.endWidth = l->endWidth;
-        Color tint = l->material ? l->material->color : Color::white();
-        d.startColor = l->startColor * tint;
-        d.endColor = l->endColor * tint;
-        d.loop = l->loop;
-        d.layer = l->object().layer();
-        d.visible = l->isActiveAndEnabled();
-        m_server->setLine(it->second.id, d);
+void RenderModule::queue(RenderProxy& p, uint8_t change) {
+    if (p.m_everyPass) return;
+    if (!p.m_changes) {
+        p.m_queueSlot = uint32_t(m_changed.size());
+        m_changed.push_back(&p);
     }
-    for (auto it = m_lines.begin(); it != m_lines.end();) {
-        if (it->second.seen) { ++it; continue; }
-        m_server->freeLine(it->second.id);
-        it = m_lines.erase(it);
-    }
+    p.m_changes |= change;
+}
 
-    for (auto& [p, m] : m_trails) m.seen = false;
-    for (TrailRenderer* t : e.findObjectsOfType<TrailRenderer>(true)) {
-        auto it = m_trails.find(t);
-        if (it != m_trails.end() && it->second.ref.getOrNull() != t) {
-            m_server->freeTrail(it->second.id);
-            m_trails.erase(it);
-            it = m_trails.end();
-        }
-        if (it == m_trails.end()) it = m_trails.emplace(t, Mirror<TrailRenderer, TrailId>{Ref<TrailRenderer>(t), m_server->createTrail({}), false}).first;
-        it->second.seen = true;
-        TrailDesc d;
-        d.time = t->time;
-        d.minVertexDistance = t->minVertexDistance;
-        d.startWidth = t->startWidth;
-        d.endWidth = t->endWidth;
-        Color tint = t->material ? t->material->color : Color::white();
-        d.startColor = t->startColor * tint;
-        d.endColor = t->endColor * tint;
-        d.layer = t->object().layer();
-        d.emitting = t->emitting && t->isActiveAndEnabled();
-        d.visible = t->isActiveAndEnabled();
-        m_server->setTrail(it->second.id, d);
-        if (t->m_clearRequested) {
-            m_server->clearTrail(it->second.id);
-            t->m_clearRequested = false;
-        }
-        m_server->setTrailPosition(it->second.id, t->transform().position());
+void RenderModule::pushChanges() {
+    for (size_t i = 0; i < m_everyPass.size(); ++i) m_everyPass[i]->push(*this, RenderProxy::Everything);
+    for (size_t i = 0; i < m_changed.size(); ++i) {
+        RenderProxy* p = m_changed[i];
+        if (!p) continue;
+        uint8_t changes = p->m_changes;
+        p->m_changes = 0;
+        p->push(*this, changes);
     }
-    for (auto it = m_trails.begin(); it != m_trails.end();) {
-        if (it->second.seen) { ++it; continue; }
-        m_server->freeTrail(it->second.id);
-        it = m_trails.erase(it);
-    }
+    m_changed.clear();
+}
+
+// ---------------------------------------------------------------- assets in use
+
+MaterialId RenderModule::materialId(Material* m) {
+    if (!m) return {};
+    MaterialId id = m->serverId(*m_server);
+    auto [it, added] = m_assetIndex.try_emplace(m, m_materials.size());
+    if (added) m_materials.push_back({Ref<Material>(m), id});
+    else m_materials[it->second].id = id;
+    return id;
+}
+
+MeshId RenderModule::meshId(Mesh* m) {
+    if (!m) return {};
+    MeshId id = m->serverId(*m_server);
+    auto [it, added] = m_assetIndex.try_emplace(m, m_meshes.size());
+    if (added) m_meshes.push_back({Ref<Mesh>(m), id});
+    else m_meshes[it->second].id = id;
+    return id;
+}
+
+void RenderModule::refreshAssets() {
+    // Edited assets reach the server; assets that went take their server copy with them.
+    auto refresh = [&](auto& list, auto free) {
+        for (size_t i = 0; i < list.size();) {
+            auto& u = list[i];
+            if (auto* a = u.asset.getOrNull()) {
+                u.id = a->serverId(*m_server);
+                ++i;
+                continue;
+            }
+            m_assetIndex.erase(u.asset.raw());
+            (m_server.get()->*free)(u.id);
+            if (i + 1 != list.size()) {
+                list[i] = std::move(list.back());
+                m_assetIndex[list[i].asset.raw()] = i;
+            }
+            list.pop_back();
+        }
+    };
+    refresh(m_materials, &RenderServer::freeMaterial);
+    refresh(m_meshes, &RenderServer::freeMesh);
+}
+
+void RenderModule::mapInstance(InstanceId id, Renderer& r) { m_byInstance[id.key()] = Ref<Renderer>(&r); }
+
+void RenderModule::unmapInstance(InstanceId id) {
+    // Never seen: no becameInvisible will come for it.
+    if (!m_server->isVisible(id)) m_byInstance.erase(id.key());
+}
+
+void RenderModule::offerSun(const LightDesc& sun) {
+    if (m_sunOffered) return;
+    m_sunOffered = true;
+    m_sun.direction = sun.direction;
+    m_sun.color = sun.color;
+    m_sun.intensity = sun.intensity;
 }
 
 void RenderModule::raiseVisibility(Engine& e) {
     const VisibilityChanges& ch = m_server->visibilityChanges();
+    if (ch.becameVisible.empty() && ch.becameInvisible.empty()) return;
     auto notify = [&](InstanceId id, bool visible) {
-        auto it = m_byInstance.find(id.value);
+        auto it = m_byInstance.find(id.key());
         if (it == m_byInstance.end()) return;
         Renderer* r = it->second.getOrNull();
-        if (!visible && (!r || !m_server->instance(id))) m_byInstance.erase(it);  // freed: forget it after telling nobody
+        if (!visible && (!r || !m_server->instance(id))) m_byInstance.erase(it);  // freed: forget it after telling its object
         if (!r) return;
         // Every component of the renderer's object hears it, as scripts beside a renderer expect.
         std::vector<Ref<Component>> targets;
@@ -291,10 +285,15 @@ void RenderModule::raiseVisibility(Engine& e) {
 
 void RenderModule::visibility() {
     Engine& e = m_engine ? *m_engine : Engine::current();
-    syncEnvironment(e);
-    syncCameras(e);
-    syncRenderers(e);
-    syncEffects(e);
+    m_sun = m_server->light();
+    m_sunOffered = false;
+    pushChanges();
+    refreshAssets();
+    m_sun.ambient = RenderSettings::ambientLightSetting();
+    m_server->setLight(m_sun);
+    m_server->setFog(RenderSettings::fogDesc());
+    Material* sky = RenderSettings::skybox();
+    m_server->setSky(sky ? materialId(sky) : MaterialId{});
     m_server->cull();
     raiseVisibility(e);
 }

@@ -1,6 +1,8 @@
-// Puts the render server into the frame. At the visibility phase it mirrors cameras, renderers,
-// lights, fog, sky, particles, lines and trails into the server, culls for every enabled camera
-// and raises onBecameVisible / onBecameInvisible on the objects whose renderers changed. At the
+// Puts the render server into the frame. Render components enlist with it while enabled
+// (RenderProxy); at the visibility phase it pushes the ones that changed, the every-pass ones
+// (cameras, lights, particles, lines, trails), fog, sky and the materials and meshes in use whose
+// contents changed, culls for every enabled camera and raises onBecameVisible /
+// onBecameInvisible on the objects whose renderers changed. At the
 // end of the frame it turns the UI draw list into the overlay, renders, writes a requested
 // screenshot and presents the window. With the null server all of it but drawing runs headless.
 #pragma once
@@ -10,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/render/RenderProxy.h"
 #include "engine/render/RenderServer.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
@@ -18,8 +21,8 @@ namespace ws {
 
 class Renderer;
 class Camera;
-class LineRenderer;
-class TrailRenderer;
+class Material;
+class Mesh;
 struct UiDrawCommand;
 
 class RenderModule : public EngineModule {
@@ -42,31 +45,49 @@ public:
     /// The server instance mirroring a renderer (none before its first visibility pass).
     InstanceId instanceOf(const Renderer& r) const;
     CameraId cameraOf(const Camera& c) const;
+    /// Proxies enlisted now (every kind).
+    size_t enlistedCount() const { return m_all.size(); }
+
+    // For the proxies' push: server ids of assets, kept up to date with their contents each pass
+    // and freed on the server when the asset goes.
+    MaterialId materialId(Material* m);
+    MeshId meshId(Mesh* m);
+    /// A new server instance drawn for `r` (visibility callbacks go to its object).
+    void mapInstance(InstanceId id, Renderer& r);
+    /// The instance of a renderer that left; kept mapped until the cull reports it gone.
+    void unmapInstance(InstanceId id);
+    /// Directional lights offer themselves each pass; the first one is the sun.
+    void offerSun(const LightDesc& sun);
     /// Converts the UI draw list into overlay commands (pixels, origin top left).
     void drawUi(const std::vector<UiDrawCommand>& list);
 
 private:
-    template <class C, class Id>
-    struct Mirror {
-        Ref<C> ref;
+    friend class RenderProxy;
+    template <class A, class Id>
+    struct InUse {
+        Ref<A> asset;
         Id id;
-        bool seen = false;
     };
-    void syncRenderers(Engine& e);
-    void syncCameras(Engine& e);
-    void syncEnvironment(Engine& e);
-    void syncEffects(Engine& e);
+    void enlist(RenderProxy& p, Transform& t);
+    void withdraw(RenderProxy& p);
+    void queue(RenderProxy& p, uint8_t change);
+    void pushChanges();
+    void refreshAssets();
     void raiseVisibility(Engine& e);
     TextureId spriteTexture(const std::string& file);
 
     std::unique_ptr<RenderServer> m_server;
     Window* m_window;
     Engine* m_engine = nullptr;
-    std::unordered_map<const Renderer*, Mirror<Renderer, InstanceId>> m_renderers;
-    std::unordered_map<uint32_t, Ref<Renderer>> m_byInstance;
-    std::unordered_map<const Camera*, Mirror<Camera, CameraId>> m_cameras;
-    std::unordered_map<const LineRenderer*, Mirror<LineRenderer, LineId>> m_lines;
-    std::unordered_map<const TrailRenderer*, Mirror<TrailRenderer, TrailId>> m_trails;
+    std::vector<RenderProxy*> m_all;        // every enlisted proxy
+    std::vector<RenderProxy*> m_everyPass;  // pushed on every pass
+    std::vector<RenderProxy*> m_changed;    // waiting for the next pass (null: left meanwhile)
+    std::unordered_map<uint64_t, Ref<Renderer>> m_byInstance;
+    std::vector<InUse<Material, MaterialId>> m_materials;
+    std::vector<InUse<Mesh, MeshId>> m_meshes;
+    std::unordered_map<const void*, size_t> m_assetIndex;  // asset -> position in its list
+    LightDesc m_sun;
+    bool m_sunOffered = false;
     std::map<std::string, TextureId> m_sprites;
     std::string m_screenshot;
     bool m_screenshotSaved = false;

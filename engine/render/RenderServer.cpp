@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/render/Frustum.h"
@@ -47,8 +48,8 @@ const std::vector<InstanceId> kNoInstances;
 RenderServer::RenderServer() : m_font(std::make_shared<FixedFontMetrics>()) {}
 RenderServer::~RenderServer() = default;
 
-void RenderServer::warnBadId(const char* what, uint32_t id) {
-    Log::warning(std::string("render: no ") + what + " with id " + std::to_string(id));
+void RenderServer::warnBadIndex(const char* what, uint32_t index) {
+    Log::warning(std::string("render: no ") + what + " with id " + std::to_string(index));
 }
 
 // ---------------------------------------------------------------- meshes
@@ -63,38 +64,58 @@ MeshId RenderServer::createMesh(MeshData data) {
     MeshRecord r;
     r.bounds = data.bounds();
     r.data = std::move(data);
-    MeshId id{m_meshes.add(std::move(r))};
+    MeshId id = m_meshes.insert(std::move(r));
     onMeshChanged(id);
     return id;
 }
 
 bool RenderServer::updateMesh(MeshId id, MeshData data) {
-    MeshRecord* r = m_meshes.get(id.value);
-    if (!r) { warnBadId("mesh", id.value); return false; }
+    MeshRecord* r = m_meshes.get(id);
+    if (!r) { warnBadId("mesh", id); return false; }
     std::string problem;
     if (!data.validate(&problem)) Log::warning("render: mesh repaired: " + problem);
     r->bounds = data.bounds();
     r->data = std::move(data);
     ++r->revision;
-    m_instances.each([&](uint32_t, InstanceRecord& i) { if (i.desc.mesh == id) i.boundsDirty = true; });
-    m_batches.each([&](uint32_t, BatchRecord& b) { if (b.desc.mesh == id) b.boundsDirty = true; });
+    touchInstancesOf(id);
     onMeshChanged(id);
     return true;
 }
 
 void RenderServer::freeMesh(MeshId id) {
-    if (!m_meshes.get(id.value)) return;
+    if (!m_meshes.get(id)) return;
     onMeshFreed(id);
-    m_meshes.remove(id.value);
+    m_meshes.remove(id);
+    touchInstancesOf(id);
+}
+
+void RenderServer::touchInstancesOf(MeshId mesh) {
+    m_instances.forEach([&](InstanceId i, InstanceRecord& r) {
+        if (r.desc.mesh != mesh) return;
+        r.boundsDirty = true;
+        touchInstance(i);
+    });
+    m_batches.forEach([&](BatchId, BatchRecord& b) {
+        if (b.desc.mesh == mesh) b.boundsDirty = true;
+    });
+    m_batchesChanged = true;
+}
+
+void RenderServer::touchInstance(InstanceId id) {
+    uint32_t i = id.index();
+    if (i >= m_touchedFlag.size()) m_touchedFlag.resize(m_instances.capacity() > i ? m_instances.capacity() : i + 1, 0);
+    if (m_touchedFlag[i]) return;
+    m_touchedFlag[i] = 1;
+    m_touched.push_back(i);
 }
 
 const MeshData* RenderServer::meshData(MeshId id) const {
-    const MeshRecord* r = m_meshes.get(id.value);
+    const MeshRecord* r = m_meshes.get(id);
     return r ? &r->data : nullptr;
 }
 
 Bounds RenderServer::meshBounds(MeshId id) const {
-    const MeshRecord* r = m_meshes.get(id.value);
+    const MeshRecord* r = m_meshes.get(id);
     return r ? r->bounds : Bounds{};
 }
 
@@ -111,7 +132,7 @@ TextureId RenderServer::createTexture(const ImageData& image, TextureOptions opt
     r.options = options;
     r.width = image.width;
     r.height = image.height;
-    TextureId id{m_textures.add(std::move(r))};
+    TextureId id = m_textures.insert(std::move(r));
     onTextureChanged(id);
     return id;
 }
@@ -137,14 +158,14 @@ TextureId RenderServer::loadTexture(const std::string& path, TextureOptions opti
     }
     r.width = r.image.width;
     r.height = r.image.height;
-    TextureId id{m_textures.add(std::move(r))};
+    TextureId id = m_textures.insert(std::move(r));
     onTextureChanged(id);
     return id;
 }
 
 bool RenderServer::updateTexture(TextureId id, const ImageData& image) {
-    TextureRecord* r = m_textures.get(id.value);
-    if (!r) { warnBadId("texture", id.value); return false; }
+    TextureRecord* r = m_textures.get(id);
+    if (!r) { warnBadId("texture", id); return false; }
     if (!image.valid()) {
         Log::error("render: updateTexture got invalid pixels");
         return false;
@@ -158,52 +179,52 @@ bool RenderServer::updateTexture(TextureId id, const ImageData& image) {
 }
 
 void RenderServer::freeTexture(TextureId id) {
-    if (!m_textures.get(id.value)) return;
+    if (!m_textures.get(id)) return;
     onTextureFreed(id);
-    m_textures.remove(id.value);
+    m_textures.remove(id);
 }
 
 Vec2 RenderServer::textureSize(TextureId id) const {
-    const TextureRecord* r = m_textures.get(id.value);
+    const TextureRecord* r = m_textures.get(id);
     return r ? Vec2{float(r->width), float(r->height)} : Vec2{};
 }
 
 // ---------------------------------------------------------------- materials
 
-MaterialId RenderServer::createMaterial(const MaterialDesc& desc) { return MaterialId{m_materials.add(desc)}; }
+MaterialId RenderServer::createMaterial(const MaterialDesc& desc) { return m_materials.insert(desc); }
 
 bool RenderServer::setMaterial(MaterialId id, const MaterialDesc& desc) {
-    MaterialDesc* m = m_materials.get(id.value);
-    if (!m) { warnBadId("material", id.value); return false; }
+    MaterialDesc* m = m_materials.get(id);
+    if (!m) { warnBadId("material", id); return false; }
     *m = desc;
     return true;
 }
 
-void RenderServer::freeMaterial(MaterialId id) { m_materials.remove(id.value); }
+void RenderServer::freeMaterial(MaterialId id) { m_materials.remove(id); }
 
-const MaterialDesc* RenderServer::material(MaterialId id) const { return m_materials.get(id.value); }
+const MaterialDesc* RenderServer::material(MaterialId id) const { return m_materials.get(id); }
 
 bool RenderServer::setMaterialColor(MaterialId id, Color color) { return setMaterialColor(id, "_Color", color); }
 bool RenderServer::setMaterialTexture(MaterialId id, TextureId texture) { return setMaterialTexture(id, "_MainTex", texture); }
 
 bool RenderServer::setMaterialFloat(MaterialId id, const std::string& name, float value) {
-    MaterialDesc* m = m_materials.get(id.value);
-    if (!m) { warnBadId("material", id.value); return false; }
+    MaterialDesc* m = m_materials.get(id);
+    if (!m) { warnBadId("material", id); return false; }
     m->floats[name] = value;
     return true;
 }
 
 bool RenderServer::setMaterialColor(MaterialId id, const std::string& name, Color value) {
-    MaterialDesc* m = m_materials.get(id.value);
-    if (!m) { warnBadId("material", id.value); return false; }
+    MaterialDesc* m = m_materials.get(id);
+    if (!m) { warnBadId("material", id); return false; }
     if (name == "_Color") m->color = value;
     else m->colors[name] = value;
     return true;
 }
 
 bool RenderServer::setMaterialTexture(MaterialId id, const std::string& name, TextureId texture) {
-    MaterialDesc* m = m_materials.get(id.value);
-    if (!m) { warnBadId("material", id.value); return false; }
+    MaterialDesc* m = m_materials.get(id);
+    if (!m) { warnBadId("material", id); return false; }
     if (name == "_MainTex") m->texture = texture;
     else m->textures[name] = texture;
     return true;
@@ -229,64 +250,74 @@ InstanceId RenderServer::createInstance(const InstanceDesc& desc) {
     InstanceRecord r;
     r.desc = desc;
     r.desc.layer = checkedLayer(desc.layer);
-    return InstanceId{m_instances.add(std::move(r))};
+    InstanceId id = m_instances.insert(std::move(r));
+    touchInstance(id);
+    return id;
 }
 
 bool RenderServer::setInstance(InstanceId id, const InstanceDesc& desc) {
-    InstanceRecord* r = m_instances.get(id.value);
-    if (!r) { warnBadId("instance", id.value); return false; }
+    InstanceRecord* r = m_instances.get(id);
+    if (!r) { warnBadId("instance", id); return false; }
     r->desc = desc;
     r->desc.layer = checkedLayer(desc.layer);
     r->boundsDirty = true;
+    touchInstance(id);
     return true;
 }
 
 bool RenderServer::setInstanceTransform(InstanceId id, const Mat4& world) {
-    InstanceRecord* r = m_instances.get(id.value);
-    if (!r) { warnBadId("instance", id.value); return false; }
+    InstanceRecord* r = m_instances.get(id);
+    if (!r) { warnBadId("instance", id); return false; }
     r->desc.world = world;
     r->boundsDirty = true;
+    touchInstance(id);
     return true;
 }
 
 bool RenderServer::setInstanceVisible(InstanceId id, bool visible) {
-    InstanceRecord* r = m_instances.get(id.value);
-    if (!r) { warnBadId("instance", id.value); return false; }
+    InstanceRecord* r = m_instances.get(id);
+    if (!r) { warnBadId("instance", id); return false; }
     r->desc.visible = visible;
+    touchInstance(id);
     return true;
 }
 
 bool RenderServer::setInstanceMaterial(InstanceId id, MaterialId material) {
-    InstanceRecord* r = m_instances.get(id.value);
-    if (!r) { warnBadId("instance", id.value); return false; }
+    InstanceRecord* r = m_instances.get(id);
+    if (!r) { warnBadId("instance", id); return false; }
     r->desc.material = material;
+    touchInstance(id);
     return true;
 }
 
 bool RenderServer::setInstanceMesh(InstanceId id, MeshId mesh) {
-    InstanceRecord* r = m_instances.get(id.value);
-    if (!r) { warnBadId("instance", id.value); return false; }
+    InstanceRecord* r = m_instances.get(id);
+    if (!r) { warnBadId("instance", id); return false; }
     r->desc.mesh = mesh;
     r->boundsDirty = true;
+    touchInstance(id);
     return true;
 }
 
 bool RenderServer::setInstanceLayer(InstanceId id, int layer) {
-    InstanceRecord* r = m_instances.get(id.value);
-    if (!r) { warnBadId("instance", id.value); return false; }
+    InstanceRecord* r = m_instances.get(id);
+    if (!r) { warnBadId("instance", id); return false; }
     r->desc.layer = checkedLayer(layer);
+    touchInstance(id);
     return true;
 }
 
-void RenderServer::freeInstance(InstanceId id) { m_instances.remove(id.value); }
+void RenderServer::freeInstance(InstanceId id) {
+    if (m_instances.remove(id)) touchInstance(id);
+}
 
 const InstanceDesc* RenderServer::instance(InstanceId id) const {
-    const InstanceRecord* r = m_instances.get(id.value);
+    const InstanceRecord* r = m_instances.get(id);
     return r ? &r->desc : nullptr;
 }
 
 Bounds RenderServer::instanceBounds(InstanceId id) const {
-    InstanceRecord* r = m_instances.get(id.value);
+    InstanceRecord* r = m_instances.get(id);
     if (!r) return {};
     refreshBounds(*r);
     return r->worldBounds;
@@ -298,32 +329,37 @@ BatchId RenderServer::createBatch(const BatchDesc& desc) {
     BatchRecord r;
     r.desc = desc;
     r.desc.layer = checkedLayer(desc.layer);
-    return BatchId{m_batches.add(std::move(r))};
+    m_batchesChanged = true;
+    return m_batches.insert(std::move(r));
 }
 
 bool RenderServer::setBatch(BatchId id, const BatchDesc& desc) {
-    BatchRecord* r = m_batches.get(id.value);
-    if (!r) { warnBadId("batch", id.value); return false; }
+    BatchRecord* r = m_batches.get(id);
+    if (!r) { warnBadId("batch", id); return false; }
     r->desc = desc;
     r->desc.layer = checkedLayer(desc.layer);
     r->boundsDirty = true;
     ++r->revision;
+    m_batchesChanged = true;
     return true;
 }
 
 bool RenderServer::setBatchTransforms(BatchId id, std::vector<Mat4> worlds) {
-    BatchRecord* r = m_batches.get(id.value);
-    if (!r) { warnBadId("batch", id.value); return false; }
+    BatchRecord* r = m_batches.get(id);
+    if (!r) { warnBadId("batch", id); return false; }
     r->desc.worlds = std::move(worlds);
     r->boundsDirty = true;
     ++r->revision;
+    m_batchesChanged = true;
     return true;
 }
 
-void RenderServer::freeBatch(BatchId id) { m_batches.remove(id.value); }
+void RenderServer::freeBatch(BatchId id) {
+    if (m_batches.remove(id)) m_batchesChanged = true;
+}
 
 const BatchDesc* RenderServer::batch(BatchId id) const {
-    const BatchRecord* r = m_batches.get(id.value);
+    const BatchRecord* r = m_batches.get(id);
     return r ? &r->desc : nullptr;
 }
 
@@ -361,26 +397,28 @@ TerrainId RenderServer::createTerrain(TerrainDesc desc) {
     desc.heights.clear();
     desc.heights.shrink_to_fit();
     r.desc = std::move(desc);
-    TerrainId id{m_terrains.add(std::move(r))};
+    TerrainId id = m_terrains.insert(std::move(r));
+    m_terrainsChanged = true;
     onTerrainCreated(id);
     return id;
 }
 
 bool RenderServer::setTerrainMaterial(TerrainId id, MaterialId material) {
-    TerrainRecord* r = m_terrains.get(id.value);
-    if (!r) { warnBadId("terrain", id.value); return false; }
+    TerrainRecord* r = m_terrains.get(id);
+    if (!r) { warnBadId("terrain", id); return false; }
     r->desc.material = material;
     return true;
 }
 
 void RenderServer::freeTerrain(TerrainId id) {
-    if (!m_terrains.get(id.value)) return;
+    if (!m_terrains.get(id)) return;
     onTerrainFreed(id);
-    m_terrains.remove(id.value);
+    m_terrains.remove(id);
+    m_terrainsChanged = true;
 }
 
 int RenderServer::terrainChunkCount(TerrainId id) const {
-    const TerrainRecord* r = m_terrains.get(id.value);
+    const TerrainRecord* r = m_terrains.get(id);
     return r ? int(r->chunks.size()) : 0;
 }
 
@@ -403,22 +441,27 @@ void RenderServer::setSky(MaterialId material) { m_sky = material; }
 
 // ---------------------------------------------------------------- cameras
 
-CameraId RenderServer::createCamera(const CameraDesc& desc) { return CameraId{m_cameras.add(desc)}; }
+CameraId RenderServer::createCamera(const CameraDesc& desc) { return m_cameras.insert(CameraRecord{desc, 1}); }
 
 bool RenderServer::setCamera(CameraId id, const CameraDesc& desc) {
-    CameraDesc* c = m_cameras.get(id.value);
-    if (!c) { warnBadId("camera", id.value); return false; }
-    *c = desc;
+    CameraRecord* c = m_cameras.get(id);
+    if (!c) { warnBadId("camera", id); return false; }
+    if (c->desc == desc) return true;  // unchanged: its culling results stay
+    c->desc = desc;
+    ++c->revision;
     return true;
 }
 
-void RenderServer::freeCamera(CameraId id) { m_cameras.remove(id.value); }
+void RenderServer::freeCamera(CameraId id) { m_cameras.remove(id); }
 
-const CameraDesc* RenderServer::camera(CameraId id) const { return m_cameras.get(id.value); }
+const CameraDesc* RenderServer::camera(CameraId id) const {
+    const CameraRecord* c = m_cameras.get(id);
+    return c ? &c->desc : nullptr;
+}
 
 std::vector<CameraId> RenderServer::camerasByDepth() const {
     std::vector<CameraId> ids;
-    m_cameras.each([&](uint32_t id, const CameraDesc& c) { if (c.enabled) ids.push_back(CameraId{id}); });
+    m_cameras.forEach([&](CameraId id, const CameraRecord& c) { if (c.desc.enabled) ids.push_back(id); });
     std::stable_sort(ids.begin(), ids.end(), [&](CameraId a, CameraId b) { return camera(a)->depth < camera(b)->depth; });
     return ids;
 }
@@ -429,23 +472,23 @@ ParticleSystemId RenderServer::createParticles(const ParticleDesc& desc) {
     ParticleRecord r;
     r.desc = desc;
     r.desc.layer = checkedLayer(desc.layer);
-    r.rng.seed(uint32_t(m_particles.slots.size() * 2654435761u + 17u));
-    ParticleSystemId id{m_particles.add(std::move(r))};
+    r.rng.seed(uint32_t(m_particles.capacity() * 2654435761u + 17u));
+    ParticleSystemId id = m_particles.insert(std::move(r));
     if (desc.playOnCreate) playParticles(id);
     return id;
 }
 
 bool RenderServer::setParticles(ParticleSystemId id, const ParticleDesc& desc) {
-    ParticleRecord* r = m_particles.get(id.value);
-    if (!r) { warnBadId("particle system", id.value); return false; }
+    ParticleRecord* r = m_particles.get(id);
+    if (!r) { warnBadId("particle system", id); return false; }
     r->desc = desc;
     r->desc.layer = checkedLayer(desc.layer);
     return true;
 }
 
 bool RenderServer::setParticlePose(ParticleSystemId id, Vec3 position, Quat rotation) {
-    ParticleRecord* r = m_particles.get(id.value);
-    if (!r) { warnBadId("particle system", id.value); return false; }
+    ParticleRecord* r = m_particles.get(id);
+    if (!r) { warnBadId("particle system", id); return false; }
     r->desc.position = position;
     r->desc.rotation = rotation;
     return true;
@@ -473,8 +516,8 @@ void RenderServer::emitParticles(ParticleRecord& p, int count) {
 }
 
 bool RenderServer::playParticles(ParticleSystemId id) {
-    ParticleRecord* r = m_particles.get(id.value);
-    if (!r) { warnBadId("particle system", id.value); return false; }
+    ParticleRecord* r = m_particles.get(id);
+    if (!r) { warnBadId("particle system", id); return false; }
     r->playing = true;
     r->emitting = true;
     r->cycleTime = 0;
@@ -484,8 +527,8 @@ bool RenderServer::playParticles(ParticleSystemId id) {
 }
 
 bool RenderServer::stopParticles(ParticleSystemId id, bool clear) {
-    ParticleRecord* r = m_particles.get(id.value);
-    if (!r) { warnBadId("particle system", id.value); return false; }
+    ParticleRecord* r = m_particles.get(id);
+    if (!r) { warnBadId("particle system", id); return false; }
     r->playing = false;
     r->emitting = false;
     if (clear) r->live.clear();
@@ -493,24 +536,24 @@ bool RenderServer::stopParticles(ParticleSystemId id, bool clear) {
 }
 
 bool RenderServer::isPlaying(ParticleSystemId id) const {
-    const ParticleRecord* r = m_particles.get(id.value);
+    const ParticleRecord* r = m_particles.get(id);
     return r && r->playing;
 }
 
 int RenderServer::particleCount(ParticleSystemId id) const {
-    const ParticleRecord* r = m_particles.get(id.value);
+    const ParticleRecord* r = m_particles.get(id);
     return r ? int(r->live.size()) : 0;
 }
 
-void RenderServer::freeParticles(ParticleSystemId id) { m_particles.remove(id.value); }
+void RenderServer::freeParticles(ParticleSystemId id) { m_particles.remove(id); }
 
 const ParticleDesc* RenderServer::particles(ParticleSystemId id) const {
-    const ParticleRecord* r = m_particles.get(id.value);
+    const ParticleRecord* r = m_particles.get(id);
     return r ? &r->desc : nullptr;
 }
 
 const std::vector<Particle>& RenderServer::liveParticles(ParticleSystemId id) const {
-    const ParticleRecord* r = m_particles.get(id.value);
+    const ParticleRecord* r = m_particles.get(id);
     return r ? r->live : kNoParticles;
 }
 
@@ -519,38 +562,38 @@ const std::vector<Particle>& RenderServer::liveParticles(ParticleSystemId id) co
 LineId RenderServer::createLine(const LineDesc& desc) {
     LineDesc d = desc;
     d.layer = checkedLayer(d.layer);
-    return LineId{m_lines.add(std::move(d))};
+    return m_lines.insert(std::move(d));
 }
 
 bool RenderServer::setLine(LineId id, const LineDesc& desc) {
-    LineDesc* l = m_lines.get(id.value);
-    if (!l) { warnBadId("line", id.value); return false; }
+    LineDesc* l = m_lines.get(id);
+    if (!l) { warnBadId("line", id); return false; }
     *l = desc;
     l->layer = checkedLayer(desc.layer);
     return true;
 }
 
-void RenderServer::freeLine(LineId id) { m_lines.remove(id.value); }
-const LineDesc* RenderServer::line(LineId id) const { return m_lines.get(id.value); }
+void RenderServer::freeLine(LineId id) { m_lines.remove(id); }
+const LineDesc* RenderServer::line(LineId id) const { return m_lines.get(id); }
 
 TrailId RenderServer::createTrail(const TrailDesc& desc) {
     TrailRecord r;
     r.desc = desc;
     r.desc.layer = checkedLayer(desc.layer);
-    return TrailId{m_trails.add(std::move(r))};
+    return m_trails.insert(std::move(r));
 }
 
 bool RenderServer::setTrail(TrailId id, const TrailDesc& desc) {
-    TrailRecord* r = m_trails.get(id.value);
-    if (!r) { warnBadId("trail", id.value); return false; }
+    TrailRecord* r = m_trails.get(id);
+    if (!r) { warnBadId("trail", id); return false; }
     r->desc = desc;
     r->desc.layer = checkedLayer(desc.layer);
     return true;
 }
 
 bool RenderServer::setTrailPosition(TrailId id, Vec3 position) {
-    TrailRecord* r = m_trails.get(id.value);
-    if (!r) { warnBadId("trail", id.value); return false; }
+    TrailRecord* r = m_trails.get(id);
+    if (!r) { warnBadId("trail", id); return false; }
     if (!r->desc.emitting) {
         r->hasHead = false;
         return true;
@@ -569,22 +612,22 @@ bool RenderServer::setTrailPosition(TrailId id, Vec3 position) {
 }
 
 bool RenderServer::clearTrail(TrailId id) {
-    TrailRecord* r = m_trails.get(id.value);
-    if (!r) { warnBadId("trail", id.value); return false; }
+    TrailRecord* r = m_trails.get(id);
+    if (!r) { warnBadId("trail", id); return false; }
     r->points.clear();
     r->hasHead = false;
     return true;
 }
 
-void RenderServer::freeTrail(TrailId id) { m_trails.remove(id.value); }
+void RenderServer::freeTrail(TrailId id) { m_trails.remove(id); }
 
 const TrailDesc* RenderServer::trail(TrailId id) const {
-    const TrailRecord* r = m_trails.get(id.value);
+    const TrailRecord* r = m_trails.get(id);
     return r ? &r->desc : nullptr;
 }
 
 const std::vector<TrailPoint>& RenderServer::trailPoints(TrailId id) const {
-    const TrailRecord* r = m_trails.get(id.value);
+    const TrailRecord* r = m_trails.get(id);
     return r ? r->points : kNoTrailPoints;
 }
 
@@ -622,7 +665,7 @@ void RenderServer::setFontMetrics(std::shared_ptr<const FontMetrics> font) {
 void RenderServer::update(float dt) {
     if (!(dt > 0)) return;
     m_time += dt;
-    m_particles.each([&](uint32_t, ParticleRecord& p) {
+    m_particles.forEach([&](auto, ParticleRecord& p) {
         const ParticleDesc& d = p.desc;
         for (Particle& q : p.live) {
             q.age += dt;
@@ -649,7 +692,7 @@ void RenderServer::update(float dt) {
         }
         if (p.playing && !p.emitting && p.live.empty()) p.playing = false;
     });
-    m_trails.each([&](uint32_t, TrailRecord& t) {
+    m_trails.forEach([&](auto, TrailRecord& t) {
         size_t drop = 0;
         // The head stays while it is being moved; fixed points expire after `time` seconds.
         size_t fixedCount = t.hasHead ? (t.points.empty() ? 0 : t.points.size() - 1) : t.points.size();
@@ -667,123 +710,267 @@ Vec3 RenderServer::viewPosition(const CameraView& v, const RenderServer& s) {
     return c ? c->position : Vec3{};
 }
 
-void RenderServer::cull() {
-    onBeforeCull();
-    m_views.clear();
-    RenderStats st;
-    std::set<std::pair<uint32_t, uint32_t>> groups;  // (material, mesh) pairs, for the draw-call estimate
-    for (CameraId cid : camerasByDepth()) {
-        const CameraDesc& cam = *camera(cid);
-        CameraView v;
-        v.camera = cid;
-        float w = float(m_targetWidth) * std::max(cam.viewport.z, 0.0f), h = float(m_targetHeight) * std::max(cam.viewport.w, 0.0f);
-        if (w < 1 || h < 1) continue;
-        v.view = cameraViewMatrix(cam);
-        v.projection = cameraProjectionMatrix(cam, w / h);
-        Frustum fr = Frustum::fromMatrix(v.projection * v.view);
-        const Vec3 eye = cam.position;
-        auto passes = [&](int layer, const Bounds& b) {
-            if (!layerVisible(cam.cullingMask, layer)) return false;
-            float limit = cam.layerCullDistances[size_t(layer)];
-            if (limit > 0 && distance(eye, b.center) > limit) return false;
-            return fr.intersects(b);
-        };
-        m_instances.each([&](uint32_t id, InstanceRecord& r) {
+// A camera's culling results, kept from one cull to the next while the camera stays the same.
+struct RenderServer::ViewState {
+    CameraView view;
+    uint32_t revision = 0;
+    int width = 0, height = 0;
+    struct Seen {
+        bool in = false;
+        uint32_t generation = 0;
+        uint64_t group = 0;     // what it added to the draw-call estimate
+        int64_t triangles = 0;  // and to the triangle count
+    };
+    std::vector<Seen> seen;  // per instance slot
+    bool listDirty = true;
+    int64_t instanceTriangles = 0;
+    bool batchesValid = false, terrainsValid = false;
+    int64_t batchTriangles = 0, terrainTriangles = 0;
+    int batchCopies = 0, terrainChunks = 0;
+};
+
+namespace {
+
+uint64_t groupKey(MaterialId material, MeshId mesh) { return (uint64_t(material.index()) << 32) | mesh.index(); }
+
+struct CullTest {
+    const CameraDesc& cam;
+    const Frustum& fr;
+    bool operator()(int layer, const Bounds& b) const {
+        if (!layerVisible(cam.cullingMask, layer)) return false;
+        float limit = cam.layerCullDistances[size_t(layer)];
+        if (limit > 0 && distance(cam.position, b.center) > limit) return false;
+        return fr.intersects(b);
+    }
+};
+
+}  // namespace
+
+void RenderServer::cullInstances(ViewState& v, bool full, const CameraDesc& cam, const Frustum& fr) {
+    CullTest passes{cam, fr};
+    auto drop = [&](ViewState::Seen& s) {
+        if (!s.in) return;
+        if (auto it = m_groupCounts.find(s.group); it != m_groupCounts.end() && --it->second == 0) m_groupCounts.erase(it);
+        v.instanceTriangles -= s.triangles;
+        s = {};
+    };
+    auto consider = [&](uint32_t index, const InstanceRecord* r, uint32_t generation) {
+        ++m_cullTests;
+        ViewState::Seen now;
+        if (r && r->desc.visible) {
+            if (const MeshRecord* mesh = meshRecord(r->desc.mesh)) {
+                refreshBounds(const_cast<InstanceRecord&>(*r));
+                if (passes(r->desc.layer, r->worldBounds))
+                    now = {true, generation, groupKey(r->desc.material, r->desc.mesh), int64_t(mesh->data.triangleCount())};
+            }
+        }
+        ViewState::Seen& s = v.seen[index];
+        if (s.in == now.in && s.generation == now.generation && s.group == now.group && s.triangles == now.triangles) return;
+        if (s.in != now.in || s.generation != now.generation) v.listDirty = true;
+        drop(s);
+        if (!now.in) return;
+        s = now;
+        ++m_groupCounts[s.group];
+        v.instanceTriangles += s.triangles;
+    };
+    if (full) {
+        for (ViewState::Seen& s : v.seen) drop(s);
+        v.seen.assign(m_instances.capacity(), {});
+        v.listDirty = true;
+        m_instances.forEach([&](InstanceId id, const InstanceRecord& r) { consider(id.index(), &r, id.generation()); });
+    } else {
+        v.seen.resize(m_instances.capacity());
+        for (uint32_t index : m_touched) {
+            if (index >= v.seen.size()) continue;
+            InstanceId id = m_instances.handleAt(index);
+            consider(index, m_instances.get(id), id.generation());
+        }
+    }
+    if (!v.listDirty) return;
+    v.listDirty = false;
+    m_unionDirty = true;
+    v.view.instances.clear();
+    for (uint32_t i = 0; i < v.seen.size(); ++i)
+        if (v.seen[i].in) v.view.instances.emplace_back(i, v.seen[i].generation);
+}
+
+void RenderServer::cullBatchesAndTerrain(ViewState& v, const CameraDesc& cam, const Frustum& fr) {
+    CullTest passes{cam, fr};
+    if (!v.batchesValid) {
+        v.batchesValid = true;
+        v.view.batches.clear();
+        v.batchTriangles = 0;
+        v.batchCopies = 0;
+        m_batches.forEach([&](BatchId id, BatchRecord& r) {
             if (!r.desc.visible) return;
             const MeshRecord* mesh = meshRecord(r.desc.mesh);
             if (!mesh) return;
             refreshBounds(r);
-            if (!passes(r.desc.layer, r.worldBounds)) return;
-            v.instances.push_back(InstanceId{id});
-            st.triangles += int64_t(mesh->data.triangleCount());
-            groups.insert({r.desc.material.value, r.desc.mesh.value});
-        });
-        m_batches.each([&](uint32_t id, BatchRecord& r) {
-            if (!r.desc.visible) return;
-            const MeshRecord* mesh = meshRecord(r.desc.mesh);
-            if (!mesh) return;
-            refreshBounds(r);
-            CameraView::BatchCopies bc{BatchId{id}, {}};
+            CameraView::BatchCopies bc{id, {}};
             for (size_t i = 0; i < r.worldBounds.size(); ++i)
                 if (passes(r.desc.layer, r.worldBounds[i])) bc.copies.push_back(uint32_t(i));
             if (bc.copies.empty()) return;
-            st.triangles += int64_t(mesh->data.triangleCount()) * int64_t(bc.copies.size());
-            st.batchCopiesVisible += int(bc.copies.size());
-            groups.insert({r.desc.material.value, r.desc.mesh.value});
-            v.batches.push_back(std::move(bc));
+            v.batchTriangles += int64_t(mesh->data.triangleCount()) * int64_t(bc.copies.size());
+            v.batchCopies += int(bc.copies.size());
+            v.view.batches.push_back(std::move(bc));
         });
-        m_terrains.each([&](uint32_t id, TerrainRecord& r) {
+    }
+    if (!v.terrainsValid) {
+        v.terrainsValid = true;
+        v.view.terrains.clear();
+        v.terrainTriangles = 0;
+        v.terrainChunks = 0;
+        m_terrains.forEach([&](TerrainId id, const TerrainRecord& r) {
             if (!layerVisible(cam.cullingMask, r.desc.layer)) return;
-            CameraView::TerrainPick pick{TerrainId{id}, {}};
+            CameraView::TerrainPick pick{id, {}};
             for (size_t i = 0; i < r.chunks.size(); ++i) {
                 const TerrainChunk& c = r.chunks[i];
                 if (!fr.intersects(c.bounds)) continue;
-                float d = distanceToBox(eye, c.bounds);
+                float d = distanceToBox(cam.position, c.bounds);
                 int lod = 0;
                 while (lod + 1 < int(c.lodIndexCount.size()) && d > r.desc.lodDistance * float(1 << lod)) ++lod;
                 pick.chunks.push_back({uint32_t(i), uint8_t(lod)});
-                st.triangles += c.lodIndexCount[size_t(lod)] / 3;
+                v.terrainTriangles += c.lodIndexCount[size_t(lod)] / 3;
             }
-            st.terrainChunksDrawn += int(pick.chunks.size());
-            if (!pick.chunks.empty()) {
-                st.drawCalls += 1;
-                v.terrains.push_back(std::move(pick));
-            }
+            v.terrainChunks += int(pick.chunks.size());
+            if (!pick.chunks.empty()) v.view.terrains.push_back(std::move(pick));
         });
-        m_particles.each([&](uint32_t id, ParticleRecord& p) {
-            if (!p.desc.visible || p.live.empty()) return;
-            std::vector<Vec3> pts;
-            for (const Particle& q : p.live)
-                pts.push_back(p.desc.worldSpace ? q.position : p.desc.position + p.desc.rotation * q.position);
-            float pad = std::max(p.desc.size, p.desc.endSize);
-            if (!passes(p.desc.layer, boundsOfPoints(pts, pad))) return;
-            v.particles.push_back(ParticleSystemId{id});
-            st.particles += int(p.live.size());
-            st.triangles += int64_t(p.live.size()) * 2;
-        });
-        m_lines.each([&](uint32_t id, LineDesc& l) {
-            if (!l.visible || l.points.size() < 2) return;
-            if (!passes(l.layer, boundsOfPoints(l.points, std::max(l.startWidth, l.endWidth)))) return;
-            v.lines.push_back(LineId{id});
-        });
-        m_trails.each([&](uint32_t id, TrailRecord& t) {
-            if (!t.desc.visible || t.points.size() < 2) return;
-            std::vector<Vec3> pts;
-            for (const TrailPoint& p : t.points) pts.push_back(p.position);
-            if (!passes(t.desc.layer, boundsOfPoints(pts, std::max(t.desc.startWidth, t.desc.endWidth)))) return;
-            v.trails.push_back(TrailId{id});
-        });
-        if (cam.clearFlags == ClearFlags::Skybox && material(m_sky)) st.drawCalls += 1;
-        if (!v.particles.empty()) st.drawCalls += 1;
-        if (!v.lines.empty() || !v.trails.empty()) st.drawCalls += 1;
-        st.instancesVisible += int(v.instances.size());
-        m_views.push_back(std::move(v));
     }
-    st.drawCalls += int(groups.size());
+}
+
+void RenderServer::cullEffects(ViewState& v, const CameraDesc& cam, const Frustum& fr, RenderStats& st) {
+    CullTest passes{cam, fr};
+    v.view.particles.clear();
+    v.view.lines.clear();
+    v.view.trails.clear();
+    std::vector<Vec3> pts;
+    m_particles.forEach([&](ParticleSystemId id, const ParticleRecord& p) {
+        if (!p.desc.visible || p.live.empty()) return;
+        pts.clear();
+        for (const Particle& q : p.live) pts.push_back(p.desc.worldSpace ? q.position : p.desc.position + p.desc.rotation * q.position);
+        if (!passes(p.desc.layer, boundsOfPoints(pts, std::max(p.desc.size, p.desc.endSize)))) return;
+        v.view.particles.push_back(id);
+        st.particles += int(p.live.size());
+        st.triangles += int64_t(p.live.size()) * 2;
+    });
+    m_lines.forEach([&](LineId id, const LineDesc& l) {
+        if (!l.visible || l.points.size() < 2) return;
+        if (!passes(l.layer, boundsOfPoints(l.points, std::max(l.startWidth, l.endWidth)))) return;
+        v.view.lines.push_back(id);
+    });
+    m_trails.forEach([&](TrailId id, const TrailRecord& t) {
+        if (!t.desc.visible || t.points.size() < 2) return;
+        pts.clear();
+        for (const TrailPoint& p : t.points) pts.push_back(p.position);
+        if (!passes(t.desc.layer, boundsOfPoints(pts, std::max(t.desc.startWidth, t.desc.endWidth)))) return;
+        v.view.trails.push_back(id);
+    });
+}
+
+void RenderServer::cull() {
+    onBeforeCull();
+    m_cullTests = 0;
+    RenderStats st;
+    std::vector<std::unique_ptr<ViewState>> views;
+    for (CameraId cid : camerasByDepth()) {
+        const CameraRecord& rec = *m_cameras.get(cid);
+        const CameraDesc& cam = rec.desc;
+        float w = float(m_targetWidth) * std::max(cam.viewport.z, 0.0f), h = float(m_targetHeight) * std::max(cam.viewport.w, 0.0f);
+        if (w < 1 || h < 1) continue;
+        std::unique_ptr<ViewState> v;
+        for (auto& old : m_views)
+            if (old && old->view.camera == cid) v = std::move(old);
+        // A camera that moved or changed, or a new target size, tests everything again.
+        bool full = !v || v->revision != rec.revision || v->width != m_targetWidth || v->height != m_targetHeight;
+        if (!v) {
+            v = std::make_unique<ViewState>();
+            v->view.camera = cid;
+        }
+        if (full) {
+            v->revision = rec.revision;
+            v->width = m_targetWidth;
+            v->height = m_targetHeight;
+            v->view.view = cameraViewMatrix(cam);
+            v->view.projection = cameraProjectionMatrix(cam, w / h);
+        }
+        if (full || m_batchesChanged) v->batchesValid = false;
+        if (full || m_terrainsChanged) v->terrainsValid = false;
+        Frustum fr = Frustum::fromMatrix(v->view.projection * v->view.view);
+        cullInstances(*v, full, cam, fr);
+        cullBatchesAndTerrain(*v, cam, fr);
+        cullEffects(*v, cam, fr, st);
+        st.triangles += v->instanceTriangles + v->batchTriangles + v->terrainTriangles;
+        st.batchCopiesVisible += v->batchCopies;
+        st.terrainChunksDrawn += v->terrainChunks;
+        st.instancesVisible += int(v->view.instances.size());
+        if (!v->view.terrains.empty()) st.drawCalls += 1;
+        if (cam.clearFlags == ClearFlags::Skybox && material(m_sky)) st.drawCalls += 1;
+        if (!v->view.particles.empty()) st.drawCalls += 1;
+        if (!v->view.lines.empty() || !v->view.trails.empty()) st.drawCalls += 1;
+        views.push_back(std::move(v));
+    }
+    // Cameras gone, switched off or without pixels take back what they counted.
+    for (auto& old : m_views) {
+        if (!old) continue;
+        for (ViewState::Seen& s : old->seen)
+            if (s.in)
+                if (auto it = m_groupCounts.find(s.group); it != m_groupCounts.end() && --it->second == 0) m_groupCounts.erase(it);
+        m_unionDirty = true;
+    }
+    m_views = std::move(views);
+    for (uint32_t i : m_touched)
+        if (i < m_touchedFlag.size()) m_touchedFlag[i] = 0;
+    m_touched.clear();
+    m_batchesChanged = false;
+    m_terrainsChanged = false;
+
+    // Draw-call estimate: one per (material, mesh) pair seen by any camera.
+    std::vector<uint64_t> batchGroups;
+    for (const auto& v : m_views)
+        for (const CameraView::BatchCopies& bc : v->view.batches)
+            if (const BatchRecord* r = m_batches.get(bc.batch))
+                if (uint64_t k = groupKey(r->desc.material, r->desc.mesh); !m_groupCounts.count(k)) batchGroups.push_back(k);
+    std::sort(batchGroups.begin(), batchGroups.end());
+    st.drawCalls += int(m_groupCounts.size()) + int(std::unique(batchGroups.begin(), batchGroups.end()) - batchGroups.begin());
     st.overlayCommands = int(m_overlay.size());
     if (!m_overlay.empty()) st.drawCalls += 1;
+    m_stats = st;
+    updateVisibleUnion();
+}
 
-    std::vector<InstanceId> now;
-    for (const CameraView& v : m_views) {
-        std::vector<InstanceId> merged;
-        std::set_union(now.begin(), now.end(), v.instances.begin(), v.instances.end(), std::back_inserter(merged));
-        now.swap(merged);
-    }
+void RenderServer::updateVisibleUnion() {
     m_changes.becameVisible.clear();
     m_changes.becameInvisible.clear();
+    if (!m_unionDirty) return;
+    m_unionDirty = false;
+    std::vector<InstanceId> now;
+    if (m_views.size() == 1) {
+        now = m_views[0]->view.instances;
+    } else {
+        for (const auto& v : m_views) {
+            std::vector<InstanceId> merged;
+            std::set_union(now.begin(), now.end(), v->view.instances.begin(), v->view.instances.end(), std::back_inserter(merged), ByIndex{});
+            now.swap(merged);
+        }
+    }
     std::set_difference(now.begin(), now.end(), m_visibleUnion.begin(), m_visibleUnion.end(),
-                        std::back_inserter(m_changes.becameVisible));
+                        std::back_inserter(m_changes.becameVisible), ByIndex{});
     std::set_difference(m_visibleUnion.begin(), m_visibleUnion.end(), now.begin(), now.end(),
-                        std::back_inserter(m_changes.becameInvisible));
+                        std::back_inserter(m_changes.becameInvisible), ByIndex{});
     m_visibleUnion.swap(now);
-    m_stats = st;
+}
+
+std::vector<const CameraView*> RenderServer::cameraViews() const {
+    std::vector<const CameraView*> out;
+    for (const auto& v : m_views) out.push_back(&v->view);
+    return out;
 }
 
 void RenderServer::render() { m_stats.overlayCommands = int(m_overlay.size()); }
 
 const CameraView* RenderServer::cameraView(CameraId id) const {
-    for (const CameraView& v : m_views)
-        if (v.camera == id) return &v;
+    for (const auto& v : m_views)
+        if (v->view.camera == id) return &v->view;
     return nullptr;
 }
 
@@ -794,11 +981,11 @@ const std::vector<InstanceId>& RenderServer::visibleInstances(CameraId camera) c
 
 bool RenderServer::isVisibleTo(InstanceId instance, CameraId camera) const {
     const auto& list = visibleInstances(camera);
-    return std::binary_search(list.begin(), list.end(), instance);
+    return std::binary_search(list.begin(), list.end(), instance, ByIndex{});
 }
 
 bool RenderServer::isVisible(InstanceId instance) const {
-    return std::binary_search(m_visibleUnion.begin(), m_visibleUnion.end(), instance);
+    return std::binary_search(m_visibleUnion.begin(), m_visibleUnion.end(), instance, ByIndex{});
 }
 
 void RenderServer::setTargetSize(int width, int height) {

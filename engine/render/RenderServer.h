@@ -4,13 +4,17 @@
 // createNullRenderServer() returns it with no backend. A GPU backend (engine/backends/GlRenderer)
 // derives from it and turns the culled state into draw calls in render().
 // Frame use: update(dt) -> cull() -> render() -> (readPixels / saveScreenshot) -> present by the window.
-// Bad ids are logged as warnings and ignored. Not thread-safe.
+// Culling follows what changed: a camera that did not change since the last cull keeps its results
+// and only the instances set or freed since then are tested again.
+// Ids are generational handles with slot reuse: a freed id is refused from then on. Bad ids are
+// logged as warnings and ignored. Not thread-safe.
 #pragma once
 
 #include <memory>
 #include <random>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/FontMetrics.h"
@@ -18,12 +22,14 @@
 
 namespace ws {
 
+class Frustum;
+
 /// What one camera saw at the last cull().
 struct CameraView {
     CameraId camera;
     Mat4 view;
     Mat4 projection;
-    std::vector<InstanceId> instances;  ///< sorted by id
+    std::vector<InstanceId> instances;  ///< in slot order (byIndex)
     struct BatchCopies {
         BatchId batch;
         std::vector<uint32_t> copies;  ///< indices into the batch's matrices
@@ -37,6 +43,14 @@ struct CameraView {
     std::vector<ParticleSystemId> particles;
     std::vector<LineId> lines;
     std::vector<TrailId> trails;
+};
+
+/// The order of the instance lists: by slot, then generation (a total order over handles).
+struct ByIndex {
+    template <class Tag>
+    bool operator()(Handle<Tag> a, Handle<Tag> b) const {
+        return a.index() != b.index() ? a.index() < b.index() : a.generation() < b.generation();
+    }
 };
 
 /// Instances that entered or left the union of all cameras' views at the last cull().
@@ -198,7 +212,7 @@ public:
     virtual void render();
     /// What a camera saw at the last cull (nullptr for a camera that was not culled).
     const CameraView* cameraView(CameraId id) const;
-    /// Instances visible to `camera` at the last cull, sorted by id.
+    /// Instances visible to `camera` at the last cull, in slot order.
     const std::vector<InstanceId>& visibleInstances(CameraId camera) const;
     bool isVisibleTo(InstanceId instance, CameraId camera) const;
     /// Visible to any camera at the last cull.
@@ -206,6 +220,8 @@ public:
     const VisibilityChanges& visibilityChanges() const { return m_changes; }
     /// Counters of the last cull (estimates) or, with a backend, of the last render.
     const RenderStats& stats() const { return m_stats; }
+    /// Instance visibility tests the last cull() made (all instances when a camera changed).
+    int lastCullTests() const { return m_cullTests; }
 
     /// Drawing target in pixels. Headless: as set (default 1280 x 720); backends follow the window.
     int targetWidth() const { return m_targetWidth; }
@@ -235,6 +251,10 @@ protected:
         InstanceDesc desc;
         Bounds worldBounds;
         bool boundsDirty = true;
+    };
+    struct CameraRecord {
+        CameraDesc desc;
+        uint32_t revision = 0;  // grows when the description changed
     };
     struct BatchRecord {
         BatchDesc desc;
@@ -280,55 +300,49 @@ protected:
     /// Decodes an image file into RGBA8 (backends with an image library); `error` says why it failed.
     virtual DecodeResult decodeImageFile(const std::string& path, ImageData& out, std::string& error);
 
-    template <class T>
-    struct Store {
-        std::vector<std::unique_ptr<T>> slots;
-        uint32_t add(T value) {
-            slots.push_back(std::make_unique<T>(std::move(value)));
-            return uint32_t(slots.size());
-        }
-        T* get(uint32_t id) const { return id > 0 && id <= slots.size() ? slots[id - 1].get() : nullptr; }
-        bool remove(uint32_t id) {
-            if (!get(id)) return false;
-            slots[id - 1].reset();
-            return true;
-        }
-        template <class F>
-        void each(F&& f) const {
-            for (size_t i = 0; i < slots.size(); ++i)
-                if (slots[i]) f(uint32_t(i + 1), *slots[i]);
-        }
-    };
+    template <class Tag, class T>
+    using Store = SlotTable<Tag, T>;
 
-    MeshRecord* meshRecord(MeshId id) const { return m_meshes.get(id.value); }
-    TextureRecord* textureRecord(TextureId id) const { return m_textures.get(id.value); }
-    const Store<InstanceRecord>& instances() const { return m_instances; }
-    const Store<BatchRecord>& batches() const { return m_batches; }
-    TerrainRecord* terrainRecord(TerrainId id) const { return m_terrains.get(id.value); }
-    const Store<TerrainRecord>& terrains() const { return m_terrains; }
-    const Store<ParticleRecord>& particleSystems() const { return m_particles; }
-    const Store<TrailRecord>& trailStore() const { return m_trails; }
-    const std::vector<CameraView>& cameraViews() const { return m_views; }
+    const MeshRecord* meshRecord(MeshId id) const { return m_meshes.get(id); }
+    TextureRecord* textureRecord(TextureId id) { return m_textures.get(id); }
+    const Store<InstanceTag, InstanceRecord>& instances() const { return m_instances; }
+    const Store<BatchTag, BatchRecord>& batches() const { return m_batches; }
+    const TerrainRecord* terrainRecord(TerrainId id) const { return m_terrains.get(id); }
+    const Store<TerrainTag, TerrainRecord>& terrains() const { return m_terrains; }
+    const Store<ParticleTag, ParticleRecord>& particleSystems() const { return m_particles; }
+    const Store<TrailTag, TrailRecord>& trailStore() const { return m_trails; }
+    /// The views of the last cull in drawing order.
+    std::vector<const CameraView*> cameraViews() const;
     RenderStats& mutableStats() { return m_stats; }
     /// Camera position of a culled view.
     static Vec3 viewPosition(const CameraView& v, const RenderServer& s);
-    static void warnBadId(const char* what, uint32_t id);
+    template <class Tag>
+    static void warnBadId(const char* what, Handle<Tag> id) { warnBadIndex(what, id.index()); }
 
 private:
+    struct ViewState;
+    static void warnBadIndex(const char* what, uint32_t index);
     void refreshBounds(InstanceRecord& r) const;
     void refreshBounds(BatchRecord& r) const;
     void emitParticles(ParticleRecord& p, int count);
+    /// The instance's visibility may have changed: re-tested at the next cull.
+    void touchInstance(InstanceId id);
+    void touchInstancesOf(MeshId mesh);
+    void cullInstances(ViewState& v, bool full, const CameraDesc& cam, const Frustum& fr);
+    void cullBatchesAndTerrain(ViewState& v, const CameraDesc& cam, const Frustum& fr);
+    void cullEffects(ViewState& v, const CameraDesc& cam, const Frustum& fr, RenderStats& st);
+    void updateVisibleUnion();
 
-    Store<MeshRecord> m_meshes;
-    Store<TextureRecord> m_textures;
-    Store<MaterialDesc> m_materials;
-    mutable Store<InstanceRecord> m_instances;
-    mutable Store<BatchRecord> m_batches;
-    Store<TerrainRecord> m_terrains;
-    Store<CameraDesc> m_cameras;
-    Store<ParticleRecord> m_particles;
-    Store<LineDesc> m_lines;
-    Store<TrailRecord> m_trails;
+    Store<MeshTag, MeshRecord> m_meshes;
+    Store<TextureTag, TextureRecord> m_textures;
+    Store<MaterialTag, MaterialDesc> m_materials;
+    mutable Store<InstanceTag, InstanceRecord> m_instances;
+    mutable Store<BatchTag, BatchRecord> m_batches;
+    Store<TerrainTag, TerrainRecord> m_terrains;
+    Store<CameraTag, CameraRecord> m_cameras;
+    Store<ParticleTag, ParticleRecord> m_particles;
+    Store<LineTag, LineDesc> m_lines;
+    Store<TrailTag, TrailRecord> m_trails;
 
     LightDesc m_light;
     FogDesc m_fog;
@@ -336,10 +350,17 @@ private:
     std::vector<OverlayCommand> m_overlay;
     std::shared_ptr<const FontMetrics> m_font;
 
-    std::vector<CameraView> m_views;
-    std::vector<InstanceId> m_visibleUnion;  // sorted
+    std::vector<std::unique_ptr<ViewState>> m_views;  // drawing order of the last cull
+    std::unordered_map<uint64_t, int> m_groupCounts;  // visible (material, mesh) pairs, all cameras
+    std::vector<uint32_t> m_touched;                 // instance slots changed since the last cull
+    std::vector<uint8_t> m_touchedFlag;              // per slot: in m_touched
+    bool m_batchesChanged = true;
+    bool m_terrainsChanged = true;
+    bool m_unionDirty = true;
+    std::vector<InstanceId> m_visibleUnion;  // byIndex order
     VisibilityChanges m_changes;
     RenderStats m_stats;
+    int m_cullTests = 0;
     float m_time = 0;
     int m_targetWidth = 1280;
     int m_targetHeight = 720;

@@ -1,6 +1,6 @@
 // Plain data shared by the render server, its backends and the scene components: ids, meshes,
 // images, materials, cameras, lights, fog, effects and the 2D overlay draw list.
-// Depends on engine/math only. Everything here is a value type; the server copies what it keeps.
+// Depends on engine/math and the handle type of engine/core only. Everything here is a value type; the server copies what it keeps.
 #pragma once
 
 #include <array>
@@ -9,31 +9,24 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
 
 namespace ws {
 
-/// Typed handle into the render server. 0 means "none"; ids are not reused while the server lives.
-template <class Tag>
-struct RenderId {
-    uint32_t value = 0;
-    explicit operator bool() const { return value != 0; }
-    constexpr bool operator==(const RenderId&) const = default;
-    constexpr auto operator<=>(const RenderId&) const = default;
-};
-
-using MeshId = RenderId<struct MeshTag>;
-using TextureId = RenderId<struct TextureTag>;
-using MaterialId = RenderId<struct MaterialTag>;
-using InstanceId = RenderId<struct InstanceTag>;
-using BatchId = RenderId<struct BatchTag>;
-using CameraId = RenderId<struct CameraTag>;
-using ParticleSystemId = RenderId<struct ParticleTag>;
-using LineId = RenderId<struct LineTag>;
-using TrailId = RenderId<struct TrailTag>;
-using TerrainId = RenderId<struct TerrainTag>;
+/// Render server handles: empty means "none"; a freed object's handle never matches again.
+using MeshId = Handle<struct MeshTag>;
+using TextureId = Handle<struct TextureTag>;
+using MaterialId = Handle<struct MaterialTag>;
+using InstanceId = Handle<struct InstanceTag>;
+using BatchId = Handle<struct BatchTag>;
+using CameraId = Handle<struct CameraTag>;
+using ParticleSystemId = Handle<struct ParticleTag>;
+using LineId = Handle<struct LineTag>;
+using TrailId = Handle<struct TrailTag>;
+using TerrainId = Handle<struct TerrainTag>;
 
 /// Axis-aligned box given by centre and half extents.
 struct Bounds {
@@ -153,6 +146,7 @@ struct CameraDesc {
     /// Normalised viewport: x, y from the lower left, width, height, all fractions of the target.
     Vec4 viewport{0, 0, 1, 1};
     bool enabled = true;
+    bool operator==(const CameraDesc&) const = default;
 };
 
 /// One drawn object.

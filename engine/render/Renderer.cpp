@@ -12,6 +12,7 @@ Material* Renderer::sharedMaterial() const { return materials.empty() ? nullptr 
 void Renderer::setSharedMaterial(Material* m) {
     if (materials.empty()) materials.emplace_back();
     materials[0] = Ref<Material>(m);
+    markChanged();
 }
 
 Material* Renderer::material() {
@@ -21,6 +22,7 @@ Material* Renderer::material() {
         if (own.get() == shared) return shared;
     m_instances.push_back(shared->instance());
     materials[0] = Ref<Material>(m_instances.back().get());
+    markChanged();
     return m_instances.back().get();
 }
 
@@ -37,8 +39,46 @@ Bounds Renderer::bounds() const {
     return transformBounds(mesh->bounds(), transform().localToWorld());
 }
 
+void Renderer::push(RenderModule& m, uint8_t changes) {
+    RenderServer& s = m.server();
+    const InstanceDesc* old = s.instance(m_instance);
+    if (changes == MovedOnly && old && old->layer == object().layer()) {
+        s.setInstanceTransform(m_instance, transform().localToWorld());
+        return;
+    }
+    InstanceDesc d;
+    d.mesh = m.meshId(drawnMesh());
+    d.material = m.materialId(sharedMaterial());
+    d.world = transform().localToWorld();
+    d.layer = object().layer();
+    d.visible = isActiveAndEnabled() && d.mesh;
+    d.castsShadow = castShadows;
+    if (s.instance(m_instance)) {
+        s.setInstance(m_instance, d);
+        return;
+    }
+    m_instance = s.createInstance(d);
+    m.mapInstance(m_instance, *this);
+}
+
+void Renderer::release(RenderModule& m) {
+    if (!m_instance) return;
+    m.server().freeInstance(m_instance);
+    m.unmapInstance(m_instance);
+    m_instance = {};
+}
+
 void Renderer::reflect(TypeBuilder<Renderer>& t) {
     t.field("materials", &Renderer::materials).field("castShadows", &Renderer::castShadows).field("receiveShadows", &Renderer::receiveShadows);
+}
+
+void MeshFilter::setMesh(Mesh* m) {
+    mesh = Ref<Mesh>(m);
+    if (auto* r = object().getComponent<Renderer>()) r->markChanged();
+}
+
+void MeshFilter::onEnable() {
+    if (auto* r = object().getComponent<Renderer>()) r->markChanged();
 }
 
 void MeshFilter::reflect(TypeBuilder<MeshFilter>& t) { t.field("mesh", &MeshFilter::mesh); }

@@ -1,6 +1,7 @@
 // Renderers in scenes: the Renderer base (materials, shared versus per-renderer material,
 // visibility), MeshFilter (which mesh) and MeshRenderer (draws the mesh of its MeshFilter, or its
-// own). The render module mirrors them into render-server instances every frame.
+// own). An enabled renderer holds a render-server instance and pushes it when it moved or when a
+// setter changed what it draws; after writing the public fields directly, call markChanged().
 #pragma once
 
 #include <memory>
@@ -8,14 +9,16 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderProxy.h"
 #include "engine/scene/Component.h"
 
 namespace ws {
 
 template <class T> class TypeBuilder;
 
-class Renderer : public Component {
+class Renderer : public Component, public RenderProxy {
 public:
+    Renderer() : RenderProxy(false) {}
     std::vector<Ref<Material>> materials;
     bool castShadows = true;
     bool receiveShadows = true;
@@ -32,16 +35,29 @@ public:
     Bounds bounds() const;
     /// The mesh it draws, or nullptr.
     virtual Mesh* drawnMesh() const { return nullptr; }
+    void setCastShadows(bool on) { castShadows = on; markChanged(); }
+
+    void onEnable() override { enlist(*this); }
+    void onDisable() override { withdraw(); }
 
     static void reflect(TypeBuilder<Renderer>& t);
 
+protected:
+    void push(RenderModule& m, uint8_t changes) override;
+    void release(RenderModule& m) override;
+
 private:
+    friend class RenderModule;
     std::vector<std::unique_ptr<Material>> m_instances;
+    InstanceId m_instance;
 };
 
 class MeshFilter : public Component {
 public:
     Ref<Mesh> mesh;
+    void setMesh(Mesh* m);
+    /// A filter arriving after its renderer changes what the renderer draws.
+    void onEnable() override;
     static void reflect(TypeBuilder<MeshFilter>& t);
 };
 
@@ -49,6 +65,7 @@ class MeshRenderer : public Renderer {
 public:
     /// Drawn instead of the MeshFilter's when set.
     Ref<Mesh> mesh;
+    void setMesh(Mesh* m) { mesh = Ref<Mesh>(m); markChanged(); }
     Mesh* drawnMesh() const override;
     static void reflect(TypeBuilder<MeshRenderer>& t);
 };

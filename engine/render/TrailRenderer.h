@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/render/Material.h"
+#include "engine/render/RenderProxy.h"
 #include "engine/scene/Component.h"
 
 namespace ws {
@@ -9,8 +10,9 @@ namespace ws {
 class RenderModule;
 template <class T> class TypeBuilder;
 
-class TrailRenderer : public Component {
+class TrailRenderer : public Component, public RenderProxy {
 public:
+    TrailRenderer() : RenderProxy(true) {}
     float time = 5;
     float minVertexDistance = 0.1f;
     float startWidth = 1;
@@ -23,10 +25,17 @@ public:
     /// Drops every point.
     void clear();
 
+    void onEnable() override { enlist(*this); }
+    void onDisable() override { withdraw(); }
+
     static void reflect(TypeBuilder<TrailRenderer>& t);
 
+protected:
+    void push(RenderModule& m, uint8_t changes) override;
+    void release(RenderModule& m) override;
+
 private:
-    friend class RenderModule;
+    TrailId m_id;
     bool m_clearRequested = false;
 };
 

@@ -29,9 +29,15 @@ public:
     const std::string& tag() const { return m_tag; }
     void setTag(std::string t) { m_tag = std::move(t); }
     bool compareTag(std::string_view t) const { return m_tag == t; }
-    /// Layer 0..31; other values are clamped into range.
+    /// Layer 0..31; other values are clamped into range. A change reaches the transform's
+    /// observers (render instances, colliders), which re-read the object as after a move.
     int layer() const { return m_layer; }
-    void setLayer(int l) { m_layer = l < 0 ? 0 : (l > 31 ? 31 : l); }
+    void setLayer(int l) {
+        int clamped = l < 0 ? 0 : (l > 31 ? 31 : l);
+        if (clamped == m_layer) return;
+        m_layer = clamped;
+        m_transform.hierarchyChanged();
+    }
 
     bool activeSelf() const { return m_activeSelf; }
     /// Active itself and every ancestor active, and in a scene.

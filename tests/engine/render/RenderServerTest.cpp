@@ -96,7 +96,7 @@ TEST_F(RenderServerTest, BatchesAreCulledPerCopy) {
 }
 
 TEST_F(RenderServerTest, BadInputIsLoggedAndIgnored) {
-    EXPECT_FALSE(server->setInstanceTransform(InstanceId{999}, Mat4{}));
+    EXPECT_FALSE(server->setInstanceTransform(InstanceId{999, 1}, Mat4{}));
     EXPECT_EQ(Log::count(LogLevel::Warning, "render: no instance with id 999"), 1);
     EXPECT_FALSE(server->createMesh(MeshData{}));
     EXPECT_FALSE(server->createTexture(ImageData{2, 2, {1, 2, 3}}));
