@@ -725,6 +725,7 @@ void GlRenderer::drawMeshes(const CameraView& v, Vec3 eye, bool transparentPass)
     struct Item {
         MaterialId material;
         MeshId mesh;
+        uint64_t look;  // materials that look alike share a draw
         const Mat4* world;
         float dist;
     };
@@ -741,7 +742,7 @@ void GlRenderer::drawMeshes(const CameraView& v, Vec3 eye, bool transparentPass)
         const InstanceRecord* r = instances().get(id);
         if (!r || skip(r->desc.material) || isTransparent(r->desc.material) != transparentPass) continue;
         if (!m_meshes.count(r->desc.mesh.key())) continue;
-        items.push_back({r->desc.material, r->desc.mesh, &r->desc.world, distance(eye, r->worldBounds.center)});
+        items.push_back({r->desc.material, r->desc.mesh, materialLook(r->desc.material), &r->desc.world, distance(eye, r->worldBounds.center)});
     }
     for (const CameraView::BatchCopies& bc : v.batches) {
         const BatchRecord* r = batches().get(bc.batch);
@@ -750,7 +751,7 @@ void GlRenderer::drawMeshes(const CameraView& v, Vec3 eye, bool transparentPass)
         for (uint32_t c : bc.copies) {
             if (c >= r->desc.worlds.size()) continue;
             float d = transparentPass && c < r->worldBounds.size() ? distance(eye, r->worldBounds[c].center) : 0.0f;
-            items.push_back({r->desc.material, r->desc.mesh, &r->desc.worlds[c], d});
+            items.push_back({r->desc.material, r->desc.mesh, materialLook(r->desc.material), &r->desc.worlds[c], d});
         }
     }
     if (items.empty()) return;
@@ -758,7 +759,10 @@ void GlRenderer::drawMeshes(const CameraView& v, Vec3 eye, bool transparentPass)
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.dist > b.dist; });
     } else {
         std::stable_sort(items.begin(), items.end(),
-                         [](const Item& a, const Item& b) { return a.material != b.material ? a.material < b.material : a.mesh < b.mesh; });
+                         [](const Item& a, const Item& b) {
+            if (a.look != b.look) return a.look < b.look;
+            return a.mesh != b.mesh ? a.mesh < b.mesh : a.material < b.material;
+        });
     }
     m_stream.resize(items.size() * 16);
     for (size_t i = 0; i < items.size(); ++i) std::memcpy(&m_stream[i * 16], items[i].world->m, 64);
@@ -770,7 +774,13 @@ void GlRenderer::drawMeshes(const CameraView& v, Vec3 eye, bool transparentPass)
     size_t i = 0;
     while (i < items.size()) {
         size_t j = i + 1;
-        while (j < items.size() && items[j].material == items[i].material && items[j].mesh == items[i].mesh) ++j;
+        auto sameDraw = [&](const Item& a, const Item& b) {
+            if (a.mesh != b.mesh) return false;
+            if (a.material == b.material) return true;
+            const MaterialDesc *ma = material(a.material), *mb = material(b.material);
+            return a.look == b.look && ma && mb && sameLook(*ma, *mb);
+        };
+        while (j < items.size() && sameDraw(items[j], items[i])) ++j;
         if (!anyBound || items[i].material != boundMaterial) {
             bindMaterial(material(items[i].material), blend);
             boundMaterial = items[i].material;

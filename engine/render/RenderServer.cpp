@@ -191,43 +191,64 @@ Vec2 RenderServer::textureSize(TextureId id) const {
 
 // ---------------------------------------------------------------- materials
 
-MaterialId RenderServer::createMaterial(const MaterialDesc& desc) { return m_materials.insert(desc); }
+MaterialId RenderServer::createMaterial(const MaterialDesc& desc) { return m_materials.insert({desc, lookKey(desc)}); }
+
+template <class F>
+bool RenderServer::editMaterial(MaterialId id, F&& change) {
+    MaterialRecord* m = m_materials.get(id);
+    if (!m) { warnBadId("material", id); return false; }
+    change(m->desc);
+    uint64_t look = lookKey(m->desc);
+    if (look == m->look) return true;
+    m->look = look;
+    // Its instances may now draw with others, or apart from them.
+    m_instances.forEach([&](InstanceId i, const InstanceRecord& r) {
+        if (r.desc.material == id) touchInstance(i);
+    });
+    m_batchesChanged = true;
+    return true;
+}
 
 bool RenderServer::setMaterial(MaterialId id, const MaterialDesc& desc) {
-    MaterialDesc* m = m_materials.get(id);
-    if (!m) { warnBadId("material", id); return false; }
-    *m = desc;
-    return true;
+    return editMaterial(id, [&](MaterialDesc& m) { m = desc; });
 }
 
 void RenderServer::freeMaterial(MaterialId id) { m_materials.remove(id); }
 
-const MaterialDesc* RenderServer::material(MaterialId id) const { return m_materials.get(id); }
+const MaterialDesc* RenderServer::material(MaterialId id) const {
+    const MaterialRecord* m = m_materials.get(id);
+    return m ? &m->desc : nullptr;
+}
+
+uint64_t RenderServer::materialLook(MaterialId id) const {
+    const MaterialRecord* m = m_materials.get(id);
+    return m ? m->look : 0;
+}
 
 bool RenderServer::setMaterialColor(MaterialId id, Color color) { return setMaterialColor(id, "_Color", color); }
 bool RenderServer::setMaterialTexture(MaterialId id, TextureId texture) { return setMaterialTexture(id, "_MainTex", texture); }
 
 bool RenderServer::setMaterialFloat(MaterialId id, const std::string& name, float value) {
-    MaterialDesc* m = m_materials.get(id);
-    if (!m) { warnBadId("material", id); return false; }
-    m->floats[name] = value;
-    return true;
+    return editMaterial(id, [&](MaterialDesc& m) { m.floats[name] = value; });
 }
 
 bool RenderServer::setMaterialColor(MaterialId id, const std::string& name, Color value) {
-    MaterialDesc* m = m_materials.get(id);
-    if (!m) { warnBadId("material", id); return false; }
-    if (name == "_Color") m->color = value;
-    else m->colors[name] = value;
-    return true;
+    return editMaterial(id, [&](MaterialDesc& m) {
+        if (name == "_Color") m.color = value;
+        else m.colors[name] = value;
+    });
 }
 
 bool RenderServer::setMaterialTexture(MaterialId id, const std::string& name, TextureId texture) {
-    MaterialDesc* m = m_materials.get(id);
-    if (!m) { warnBadId("material", id); return false; }
-    if (name == "_MainTex") m->texture = texture;
-    else m->textures[name] = texture;
-    return true;
+    return editMaterial(id, [&](MaterialDesc& m) {
+        if (name == "_MainTex") m.texture = texture;
+        else m.textures[name] = texture;
+    });
+}
+
+uint64_t RenderServer::drawGroup(MaterialId material, MeshId mesh) const {
+    // Materials that look the same (copies made for single renderers) draw together.
+    return materialLook(material) * 0x9e3779b97f4a7c15ull ^ mesh.key();
 }
 
 // ---------------------------------------------------------------- instances
@@ -731,7 +752,7 @@ struct RenderServer::ViewState {
 
 namespace {
 
-uint64_t groupKey(MaterialId material, MeshId mesh) { return (uint64_t(material.index()) << 32) | mesh.index(); }
+
 
 struct CullTest {
     const CameraDesc& cam;
@@ -761,7 +782,7 @@ void RenderServer::cullInstances(ViewState& v, bool full, const CameraDesc& cam,
             if (const MeshRecord* mesh = meshRecord(r->desc.mesh)) {
                 refreshBounds(const_cast<InstanceRecord&>(*r));
                 if (passes(r->desc.layer, r->worldBounds))
-                    now = {true, generation, groupKey(r->desc.material, r->desc.mesh), int64_t(mesh->data.triangleCount())};
+                    now = {true, generation, drawGroup(r->desc.material, r->desc.mesh), int64_t(mesh->data.triangleCount())};
             }
         }
         ViewState::Seen& s = v.seen[index];
@@ -924,12 +945,12 @@ void RenderServer::cull() {
     m_batchesChanged = false;
     m_terrainsChanged = false;
 
-    // Draw-call estimate: one per (material, mesh) pair seen by any camera.
+    // Draw-call estimate: one per draw group seen by any camera.
     std::vector<uint64_t> batchGroups;
     for (const auto& v : m_views)
         for (const CameraView::BatchCopies& bc : v->view.batches)
             if (const BatchRecord* r = m_batches.get(bc.batch))
-                if (uint64_t k = groupKey(r->desc.material, r->desc.mesh); !m_groupCounts.count(k)) batchGroups.push_back(k);
+                if (uint64_t k = drawGroup(r->desc.material, r->desc.mesh); !m_groupCounts.count(k)) batchGroups.push_back(k);
     std::sort(batchGroups.begin(), batchGroups.end());
     st.drawCalls += int(m_groupCounts.size()) + int(std::unique(batchGroups.begin(), batchGroups.end()) - batchGroups.begin());
     st.overlayCommands = int(m_overlay.size());

@@ -106,6 +106,10 @@ public:
     bool setMaterial(MaterialId id, const MaterialDesc& desc);
     void freeMaterial(MaterialId id);
     const MaterialDesc* material(MaterialId id) const;
+    /// Equal for materials that draw alike (everything but the name); 0 for a bad id.
+    uint64_t materialLook(MaterialId id) const;
+    /// Instances with the same draw group can be drawn in one instanced call.
+    uint64_t drawGroup(MaterialId material, MeshId mesh) const;
     bool setMaterialColor(MaterialId id, Color color);
     bool setMaterialTexture(MaterialId id, TextureId texture);
     /// Named properties; "_Color" and "_MainTex" address the main colour and texture.
@@ -252,6 +256,10 @@ protected:
         Bounds worldBounds;
         bool boundsDirty = true;
     };
+    struct MaterialRecord {
+        MaterialDesc desc;
+        uint64_t look = 0;
+    };
     struct CameraRecord {
         CameraDesc desc;
         uint32_t revision = 0;  // grows when the description changed
@@ -328,6 +336,8 @@ private:
     /// The instance's visibility may have changed: re-tested at the next cull.
     void touchInstance(InstanceId id);
     void touchInstancesOf(MeshId mesh);
+    template <class F>
+    bool editMaterial(MaterialId id, F&& change);
     void cullInstances(ViewState& v, bool full, const CameraDesc& cam, const Frustum& fr);
     void cullBatchesAndTerrain(ViewState& v, const CameraDesc& cam, const Frustum& fr);
     void cullEffects(ViewState& v, const CameraDesc& cam, const Frustum& fr, RenderStats& st);
@@ -335,7 +345,7 @@ private:
 
     Store<MeshTag, MeshRecord> m_meshes;
     Store<TextureTag, TextureRecord> m_textures;
-    Store<MaterialTag, MaterialDesc> m_materials;
+    Store<MaterialTag, MaterialRecord> m_materials;
     mutable Store<InstanceTag, InstanceRecord> m_instances;
     mutable Store<BatchTag, BatchRecord> m_batches;
     Store<TerrainTag, TerrainRecord> m_terrains;

@@ -1,9 +1,45 @@
 #include "engine/render/RenderTypes.h"
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 
 namespace ws {
+namespace {
+
+struct LookHash {
+    uint64_t h = 1469598103934665603ull;
+    void add(uint64_t v) { h = (h ^ v) * 1099511628211ull; }
+    void add(float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, 4);
+        add(uint64_t(bits));
+    }
+    void add(Color c) { add(c.r), add(c.g), add(c.b), add(c.a); }
+    void add(const std::string& s) { add(uint64_t(std::hash<std::string>{}(s))); }
+};
+
+}  // namespace
+
+uint64_t lookKey(const MaterialDesc& m) {
+    LookHash h;
+    h.add(uint64_t(m.shader));
+    h.add(m.color);
+    h.add(m.texture.key());
+    h.add(m.textureScale.x), h.add(m.textureScale.y), h.add(m.textureOffset.x), h.add(m.textureOffset.y);
+    for (const auto& [n, v] : m.floats) h.add(n), h.add(v);
+    for (const auto& [n, v] : m.colors) h.add(n), h.add(v);
+    for (const auto& [n, v] : m.textures) h.add(n), h.add(v.key());
+    h.add(uint64_t(m.doubleSided));
+    return h.h | 1;  // never 0, which stands for no material
+}
+
+bool sameLook(const MaterialDesc& a, const MaterialDesc& b) {
+    return a.shader == b.shader && a.color == b.color && a.texture == b.texture && a.textureScale == b.textureScale &&
+           a.textureOffset == b.textureOffset && a.floats == b.floats && a.colors == b.colors && a.textures == b.textures &&
+           a.doubleSided == b.doubleSided;
+}
 
 Bounds MeshData::bounds() const {
     if (positions.empty()) return {};

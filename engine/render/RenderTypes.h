@@ -102,6 +102,11 @@ struct MaterialDesc {
     bool doubleSided = false;
 };
 
+/// Hash of how a material draws (every field but the name); equal looks hash equal.
+uint64_t lookKey(const MaterialDesc& m);
+/// Draws exactly alike (every field but the name).
+bool sameLook(const MaterialDesc& a, const MaterialDesc& b);
+
 /// Directional sun. `direction` is where the light travels (towards the ground).
 struct LightDesc {
     Vec3 direction{0.3f, -1.0f, 0.4f};

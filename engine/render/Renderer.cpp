@@ -41,16 +41,14 @@ Bounds Renderer::bounds() const {
 
 void Renderer::push(RenderModule& m, uint8_t changes) {
     RenderServer& s = m.server();
-    const InstanceDesc* old = s.instance(m_instance);
-    if (changes == MovedOnly && old && old->layer == object().layer()) {
-        s.setInstanceTransform(m_instance, transform().localToWorld());
+    // A move alone (and no new layer) only needs the new matrix.
+    if (changes == MovedOnly && m_instance && m_layer == object().layer() && s.setInstanceTransform(m_instance, transform().localToWorld()))
         return;
-    }
     InstanceDesc d;
     d.mesh = m.meshId(drawnMesh());
     d.material = m.materialId(sharedMaterial());
     d.world = transform().localToWorld();
-    d.layer = object().layer();
+    d.layer = m_layer = object().layer();
     d.visible = isActiveAndEnabled() && d.mesh;
     d.castsShadow = castShadows;
     if (s.instance(m_instance)) {

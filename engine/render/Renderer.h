@@ -50,6 +50,7 @@ private:
     friend class RenderModule;
     std::vector<std::unique_ptr<Material>> m_instances;
     InstanceId m_instance;
+    int m_layer = 0;  // as last pushed
 };
 
 class MeshFilter : public Component {

@@ -1,8 +1,9 @@
-// TerrainRenderer: draws the Terrain component on the same object as a renderer like any other
-// (its first material, culling, visibility callbacks). The mesh is built from the height map the
-// first time it is drawn, in the object's space, every `step`-th sample.
+// TerrainRenderer: draws the Terrain component on the same object with its first material, as a
+// chunked render-server terrain whose chunks pick their level of detail by distance from each
+// camera. drawnMesh() is one mesh over every `step`-th sample, in the object's space, built the
+// first time it is asked for (for bounds and tools; it is not what is drawn).
 // Depends on Renderer, Mesh and engine/terrain. Limits: a terrain regenerated after the first
-// draw needs rebuild(); one mesh, no levels of detail.
+// draw needs rebuild(); no visibility callbacks (the chunks are not instances).
 #pragma once
 
 #include <memory>
@@ -21,12 +22,22 @@ public:
     /// The terrain's mesh, built on first use; nullptr without a Terrain on the object.
     Mesh* drawnMesh() const override;
     /// Builds the mesh again from the current height map at the next draw.
-    void rebuild() { m_mesh.reset(); }
+    void rebuild();
+    /// The server terrain drawing it (none while not enlisted or without a Terrain).
+    TerrainId serverTerrain() const { return m_terrain; }
 
     static void reflect(TypeBuilder<TerrainRenderer>& t);
 
+protected:
+    void push(RenderModule& m, uint8_t changes) override;
+    void release(RenderModule& m) override;
+
 private:
     mutable std::unique_ptr<Mesh> m_mesh;
+    TerrainId m_terrain;
+    Vec3 m_origin{};    // where the chunks were built
+    int m_builtLayer = 0;
+    bool m_stale = false;
 };
 
 /// Registers TerrainRenderer (a Renderer).
