@@ -204,43 +204,49 @@ void RenderModule::pushChanges() {
 
 // ---------------------------------------------------------------- assets in use
 
-MaterialId RenderModule::materialId(Material* m) {
-    if (!m) return {};
-    MaterialId id = m->serverId(*m_server);
-    auto [it, added] = m_assetIndex.try_emplace(m, m_materials.size());
-    if (added) m_materials.push_back({Ref<Material>(m), id});
-    else m_materials[it->second].id = id;
+template <class A, class Id>
+Id RenderModule::track(AssetsInUse<A, Id>& used, A* asset, void (RenderServer::*free)(Id)) {
+    if (!asset) return {};
+    Id id = asset->serverId(*m_server);
+    auto [it, added] = used.index.try_emplace(asset, used.list.size());
+    if (added) {
+        used.list.push_back({Ref<A>(asset), id});
+        return id;
+    }
+    InUse<A, Id>& u = used.list[it->second];
+    // A new asset at the address of one that went: the old one's server copy goes now.
+    if (u.asset.getOrNull() != asset) {
+        if (u.id != id) (m_server.get()->*free)(u.id);
+        u.asset = Ref<A>(asset);
+    }
+    u.id = id;
     return id;
 }
 
-MeshId RenderModule::meshId(Mesh* m) {
-    if (!m) return {};
-    MeshId id = m->serverId(*m_server);
-    auto [it, added] = m_assetIndex.try_emplace(m, m_meshes.size());
-    if (added) m_meshes.push_back({Ref<Mesh>(m), id});
-    else m_meshes[it->second].id = id;
-    return id;
+template <class A, class Id>
+void RenderModule::refresh(AssetsInUse<A, Id>& used, void (RenderServer::*free)(Id)) {
+    // Edited assets reach the server; assets that went take their server copy with them.
+    for (size_t i = 0; i < used.list.size();) {
+        InUse<A, Id>& u = used.list[i];
+        if (A* a = u.asset.getOrNull()) {
+            u.id = a->serverId(*m_server);
+            ++i;
+            continue;
+        }
+        used.index.erase(u.asset.raw());
+        (m_server.get()->*free)(u.id);
+        if (i + 1 != used.list.size()) {
+            u = std::move(used.list.back());
+            used.index[u.asset.raw()] = i;
+        }
+        used.list.pop_back();
+    }
 }
+
+MaterialId RenderModule::materialId(Material* m) { return track(m_materials, m, &RenderServer::freeMaterial); }
+MeshId RenderModule::meshId(Mesh* m) { return track(m_meshes, m, &RenderServer::freeMesh); }
 
 void RenderModule::refreshAssets() {
-    // Edited assets reach the server; assets that went take their server copy with them.
-    auto refresh = [&](auto& list, auto free) {
-        for (size_t i = 0; i < list.size();) {
-            auto& u = list[i];
-            if (auto* a = u.asset.getOrNull()) {
-                u.id = a->serverId(*m_server);
-                ++i;
-                continue;
-            }
-            m_assetIndex.erase(u.asset.raw());
-            (m_server.get()->*free)(u.id);
-            if (i + 1 != list.size()) {
-                list[i] = std::move(list.back());
-                m_assetIndex[list[i].asset.raw()] = i;
-            }
-            list.pop_back();
-        }
-    };
     refresh(m_materials, &RenderServer::freeMaterial);
     refresh(m_meshes, &RenderServer::freeMesh);
 }

@@ -68,10 +68,19 @@ private:
         Ref<A> asset;
         Id id;
     };
+    template <class A, class Id>
+    struct AssetsInUse {
+        std::vector<InUse<A, Id>> list;
+        std::unordered_map<const A*, size_t> index;  // asset -> position in the list
+    };
     void enlist(RenderProxy& p, Transform& t);
     void withdraw(RenderProxy& p);
     void queue(RenderProxy& p, uint8_t change);
     void pushChanges();
+    template <class A, class Id>
+    Id track(AssetsInUse<A, Id>& used, A* asset, void (RenderServer::*free)(Id));
+    template <class A, class Id>
+    void refresh(AssetsInUse<A, Id>& used, void (RenderServer::*free)(Id));
     void refreshAssets();
     void raiseVisibility(Engine& e);
     TextureId spriteTexture(const std::string& file);
@@ -83,9 +92,8 @@ private:
     std::vector<RenderProxy*> m_everyPass;  // pushed on every pass
     std::vector<RenderProxy*> m_changed;    // waiting for the next pass (null: left meanwhile)
     std::unordered_map<uint64_t, Ref<Renderer>> m_byInstance;
-    std::vector<InUse<Material, MaterialId>> m_materials;
-    std::vector<InUse<Mesh, MeshId>> m_meshes;
-    std::unordered_map<const void*, size_t> m_assetIndex;  // asset -> position in its list
+    AssetsInUse<Material, MaterialId> m_materials;
+    AssetsInUse<Mesh, MeshId> m_meshes;
     LightDesc m_sun;
     bool m_sunOffered = false;
     std::map<std::string, TextureId> m_sprites;

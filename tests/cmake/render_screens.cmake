@@ -1,10 +1,10 @@
-# Screenshot tests of the GL renderer in more set-ups than the default run (SDL offscreen, GL 3.3):
-# the x11 path under a private Xvfb, and OpenGL ES 3.0 contexts. Each case runs the RenderScreens
-# tests of backend_tests with its own environment; pictures land in build/screens/.
+# Screenshot and render-server contract tests of the GL renderer in more set-ups than the default
+# run (SDL offscreen, GL 3.3): the x11 path under a private Xvfb, and OpenGL ES 3.0 contexts. Each
+# case runs those tests of backend_tests with its own environment; pictures land in build/screens/.
 if(TARGET backend_tests)
   find_program(WS_XVFB Xvfb)
   set(ws_render_env LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy)
-  set(ws_render_filter --gtest_filter=RenderScreens.*)
+  set(ws_render_filter --gtest_filter=RenderScreens.*:Servers/RenderServerContract.*)
   add_test(NAME render_screens.offscreen_gles
     COMMAND ${CMAKE_COMMAND} -E env ${ws_render_env} SDL_VIDEODRIVER=offscreen WS_TEST_GLES=1
       $<TARGET_FILE:backend_tests> ${ws_render_filter})

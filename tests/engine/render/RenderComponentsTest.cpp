@@ -97,6 +97,71 @@ TEST_F(RenderComponentsTest, RenderersBecomeVisibleAndInvisible) {
     EXPECT_FALSE(r->isVisible());
 }
 
+TEST_F(RenderComponentsTest, RenderersPushWhatChangedAndLeaveTheServerWhenDisabled) {
+    std::vector<MeshRenderer*> rs;
+    for (int i = 0; i < 20; ++i) rs.push_back(box("Rock", {float(i % 5) * 2 - 4, float(i / 5) - 2, 15}));
+    engine->frame();
+    RenderServer& s = module->server();
+    EXPECT_EQ(s.stats().instancesVisible, 20);
+    engine->frame();
+    EXPECT_EQ(s.lastCullTests(), 0);  // nothing moved, the camera stayed
+    rs[3]->transform().setPosition({0, 0, -15});
+    engine->frame();
+    EXPECT_EQ(s.lastCullTests(), 1);
+    EXPECT_FALSE(rs[3]->isVisible());
+    // A new layer alone, a mesh set on the filter, and a new shared material all reach the server.
+    rs[4]->object().setLayer(7);
+    SceneObject* filtered = engine->createObject("Filtered");
+    filtered->transform().setPosition({0, 0, 12});
+    auto* fr = filtered->addComponent<MeshRenderer>();
+    auto* filter = filtered->addComponent<MeshFilter>();
+    engine->frame();
+    EXPECT_EQ(s.instance(module->instanceOf(*rs[4]))->layer, 7);
+    EXPECT_FALSE(s.instance(module->instanceOf(*fr))->visible);  // nothing to draw yet
+    filter->setMesh(cube.get());
+    Material other;
+    rs[5]->setSharedMaterial(&other);
+    engine->frame();
+    EXPECT_TRUE(fr->isVisible());
+    EXPECT_EQ(s.instance(module->instanceOf(*rs[5]))->material, other.serverId(s));
+    // Disabled: its instance is freed and its object hears it left the view; enabled: back again.
+    auto* probe = rs[0]->object().addComponent<VisibilityProbe>();
+    InstanceId old = module->instanceOf(*rs[0]);
+    rs[0]->setEnabled(false);
+    EXPECT_FALSE(module->instanceOf(*rs[0]));
+    EXPECT_FALSE(s.instance(old));
+    engine->frame();
+    EXPECT_EQ(probe->invisible, 1);
+    rs[0]->setEnabled(true);
+    engine->frame();
+    EXPECT_EQ(probe->visible, 1);
+    EXPECT_TRUE(rs[0]->isVisible());
+    rs[5]->setSharedMaterial(shared.get());
+}
+
+TEST_F(RenderComponentsTest, SceneLoadsReuseTheServerSlots) {
+    // Each load brings a camera and 30 renderers with their own material copies; the server's
+    // slots of the last load are taken again by the next.
+    uint32_t highest = 0, highestMaterial = 0;
+    for (int load = 0; load < 8; ++load) {
+        engine->newScene("Load" + std::to_string(load));
+        engine->createObject("Camera")->addComponent<Camera>();
+        std::vector<MeshRenderer*> rs;
+        for (int i = 0; i < 30; ++i) {
+            rs.push_back(box("Rock", {float(i % 6) * 2 - 5, float(i / 6) - 2, 15}));
+            rs.back()->material()->setColor("_Color", Color{float(i) / 30, 0, 0, 1});
+        }
+        engine->frames(2);
+        EXPECT_EQ(module->server().stats().instancesVisible, 30);
+        for (MeshRenderer* r : rs) {
+            highest = std::max(highest, module->instanceOf(*r).index());
+            highestMaterial = std::max(highestMaterial, module->server().instance(module->instanceOf(*r))->material.index());
+        }
+    }
+    EXPECT_LT(highest, 32u);
+    EXPECT_LT(highestMaterial, 64u);
+}
+
 TEST_F(RenderComponentsTest, MaterialInstancesLeaveTheSharedMaterialAlone) {
     MeshRenderer* a = box("A", {0, 0, 10});
     MeshRenderer* b = box("B", {2, 0, 10});
