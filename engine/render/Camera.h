@@ -21,6 +21,7 @@ struct CameraRay {
 class Camera : public Component, public RenderProxy {
 public:
     Camera() : RenderProxy(true) {}
+    ~Camera() override { withdraw(); }
     float fieldOfView = 60;  ///< vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;

@@ -15,6 +15,7 @@ template <class T> class TypeBuilder;
 class LineRenderer : public Component, public RenderProxy {
 public:
     LineRenderer() : RenderProxy(true) {}
+    ~LineRenderer() override { withdraw(); }
     std::vector<Vec3> positions;
     bool useWorldSpace = true;
     float startWidth = 0.1f;

@@ -131,7 +131,9 @@ CameraId RenderModule::cameraOf(const Camera& c) const { return c.renderModule()
 
 // ---------------------------------------------------------------- proxies
 
-RenderProxy::~RenderProxy() { withdraw(); }
+RenderProxy::~RenderProxy() {
+    if (m_module) m_module->withdraw(*this, false);
+}
 
 void RenderProxy::enlist(Component& self) {
     if (m_module) return;
@@ -139,7 +141,7 @@ void RenderProxy::enlist(Component& self) {
 }
 
 void RenderProxy::withdraw() {
-    if (m_module) m_module->withdraw(*this);
+    if (m_module) m_module->withdraw(*this, true);
 }
 
 void RenderProxy::markChanged() {
@@ -164,8 +166,8 @@ void RenderModule::enlist(RenderProxy& p, Transform& t) {
     queue(p, RenderProxy::Everything);
 }
 
-void RenderModule::withdraw(RenderProxy& p) {
-    p.release(*this);
+void RenderModule::withdraw(RenderProxy& p, bool release) {
+    if (release) p.release(*this);
     if (p.m_transform) p.m_transform->removeObserver(&p);
     p.m_transform = nullptr;
     auto unlink = [](std::vector<RenderProxy*>& list, uint32_t slot, uint32_t RenderProxy::*field) {

@@ -74,7 +74,7 @@ private:
         std::unordered_map<const A*, size_t> index;  // asset -> position in the list
     };
     void enlist(RenderProxy& p, Transform& t);
-    void withdraw(RenderProxy& p);
+    void withdraw(RenderProxy& p, bool release);
     void queue(RenderProxy& p, uint8_t change);
     void pushChanges();
     template <class A, class Id>

@@ -28,6 +28,8 @@ public:
     bool enlisted() const { return m_module != nullptr; }
 
 protected:
+    /// Leaves the module without release(): a proxy class that holds server objects calls
+    /// withdraw() in its own destructor, while its release() can still run.
     ~RenderProxy();
     /// Joins the current engine's render module, if there is one (from onEnable).
     void enlist(Component& self);

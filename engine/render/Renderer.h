@@ -19,6 +19,7 @@ template <class T> class TypeBuilder;
 class Renderer : public Component, public RenderProxy {
 public:
     Renderer() : RenderProxy(false) {}
+    ~Renderer() override { withdraw(); }
     std::vector<Ref<Material>> materials;
     bool castShadows = true;
     bool receiveShadows = true;

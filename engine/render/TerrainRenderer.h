@@ -16,6 +16,7 @@ class TypeRegistry;
 
 class TerrainRenderer : public Renderer {
 public:
+    ~TerrainRenderer() override { withdraw(); }
     /// Samples between mesh vertices (1 = every sample); values below 1 are taken as 1.
     int step = 2;
 

@@ -13,6 +13,7 @@ template <class T> class TypeBuilder;
 class TrailRenderer : public Component, public RenderProxy {
 public:
     TrailRenderer() : RenderProxy(true) {}
+    ~TrailRenderer() override { withdraw(); }
     float time = 5;
     float minVertexDistance = 0.1f;
     float startWidth = 1;

@@ -3,6 +3,8 @@
 // level-play components.
 #include <map>
 
+#include "engine/render/RenderModule.h"
+#include "engine/render/TerrainRenderer.h"
 #include "game/levelplay/GamePlay_UI_Handler.h"
 #include "game/core/PlayerPrefManager.h"
 #include "game/levelplay/LevelsContoller.h"
@@ -89,6 +91,28 @@ TEST_F(GamePlaySceneTest, EachLevelPlacesItsOwnTargetsAndBriefing) {
         EXPECT_TRUE(hud->ObjectivePanel->activeSelf());
         EXPECT_EQ(levelPlayErrors(), 0) << "level " << level;
     }
+}
+
+TEST_F(GamePlaySceneTest, TheTerrainDrawsAsChunksWithLevelsOfDetail) {
+    auto* render = engine->addModule(std::make_unique<ws::RenderModule>(ws::createNullRenderServer()));
+    load(0);
+    ws::SceneObject* terrain = engine->find("Terrain");
+    ASSERT_TRUE(terrain);
+    auto* tr = terrain->getComponent<ws::TerrainRenderer>();
+    ASSERT_TRUE(tr);
+    ws::RenderServer& s = render->server();
+    EXPECT_FALSE(render->instanceOf(*tr));  // not one full mesh
+    EXPECT_GT(s.terrainChunkCount(tr->serverTerrain()), 16);
+    engine->frames(2);
+    const ws::CameraView* v = nullptr;
+    for (ws::CameraId c : s.camerasByDepth())
+        if (const ws::CameraView* seen = s.cameraView(c); seen && !seen->terrains.empty()) v = seen;
+    ASSERT_TRUE(v) << "no camera sees the terrain";
+    ASSERT_EQ(v->terrains.size(), 1u);
+    std::map<int, int> perLevel;
+    for (const auto& [chunk, lod] : v->terrains[0].chunks) ++perLevel[lod];
+    EXPECT_GE(perLevel.size(), 2u);  // near chunks fine, far ones coarse
+    EXPECT_GT(s.stats().terrainChunksDrawn, 0);
 }
 
 }  // namespace
