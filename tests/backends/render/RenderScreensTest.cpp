@@ -11,6 +11,7 @@
 #include <set>
 
 #include "engine/backends/GlRenderer.h"
+#include "backends/render/TestWindow.h"
 #include "engine/backends/SdlWindow.h"
 #include "engine/backends/TrueTypeFont.h"
 #include "engine/core/Log.h"
@@ -33,17 +34,7 @@ struct Rgb {
 
 class RenderScreens : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        // Several test processes share the machine; llvmpipe would start one thread per core in each.
-        setenv("LP_NUM_THREADS", "2", 0);
-        WindowDesc d;
-        d.title = "render screens";
-        d.vsync = false;
-        d.allowOffscreen = true;
-        const char* es = std::getenv("WS_TEST_GLES");
-        d.gles = es && std::string(es) == "1";
-        s_window = createSdlWindow(d).release();
-    }
+    static void SetUpTestSuite() { s_window = test::openTestWindow("render screens").release(); }
     static void TearDownTestSuite() {
         delete s_window;
         s_window = nullptr;

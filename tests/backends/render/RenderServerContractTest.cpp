@@ -3,12 +3,11 @@
 // The GL case needs a window (SDL offscreen, or x11 under Xvfb); without one it is skipped.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 
+#include "backends/render/TestWindow.h"
 #include "engine/backends/GlRenderer.h"
-#include "engine/backends/SdlWindow.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/RenderServer.h"
@@ -23,14 +22,7 @@ bool g_windowTried = false;
 Window* sharedWindow() {
     if (!g_windowTried) {
         g_windowTried = true;
-        setenv("LP_NUM_THREADS", "2", 0);
-        WindowDesc d;
-        d.title = "render contract";
-        d.vsync = false;
-        d.allowOffscreen = true;
-        const char* es = std::getenv("WS_TEST_GLES");
-        d.gles = es && std::string(es) == "1";
-        g_window = createSdlWindow(d);
+        g_window = test::openTestWindow("render contract");
     }
     return g_window.get();
 }
