@@ -195,6 +195,8 @@ void RenderModule::queue(RenderProxy& p, uint8_t change) {
 void RenderModule::pushChanges() {
     for (size_t i = 0; i < m_everyPass.size(); ++i) m_everyPass[i]->push(*this, RenderProxy::Everything);
     for (size_t i = 0; i < m_changed.size(); ++i) {
+        // Proxies live all over the heap: ask for the next ones early so the misses overlap.
+        if (i + 8 < m_changed.size()) __builtin_prefetch(m_changed[i + 8]);
         RenderProxy* p = m_changed[i];
         if (!p) continue;
         uint8_t changes = p->m_changes;

@@ -115,5 +115,20 @@ TEST_F(GamePlaySceneTest, TheTerrainDrawsAsChunksWithLevelsOfDetail) {
     EXPECT_GT(s.stats().terrainChunksDrawn, 0);
 }
 
+TEST_F(GamePlaySceneTest, ReloadsTakeTheSameRenderSlotsAgain) {
+    auto* render = engine->addModule(std::make_unique<ws::RenderModule>(ws::createNullRenderServer()));
+    std::vector<uint32_t> highest;
+    for (int round = 0; round < 4; ++round) {
+        load(0);
+        engine->frames(1);
+        uint32_t top = 0;
+        for (ws::Renderer* r : engine->findObjectsOfType<ws::Renderer>())
+            if (ws::InstanceId id = render->instanceOf(*r)) top = std::max(top, id.index());
+        highest.push_back(top);
+    }
+    EXPECT_GT(highest[0], 100u);
+    EXPECT_EQ(highest[3], highest[1]);  // nothing piles up from one load to the next
+}
+
 }  // namespace
 }  // namespace levelplay_test
