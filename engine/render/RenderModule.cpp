@@ -196,7 +196,15 @@ void RenderModule::pushChanges() {
     for (size_t i = 0; i < m_everyPass.size(); ++i) m_everyPass[i]->push(*this, RenderProxy::Everything);
     for (size_t i = 0; i < m_changed.size(); ++i) {
         // Proxies live all over the heap: ask for the next ones early so the misses overlap.
-        if (i + 8 < m_changed.size()) __builtin_prefetch(m_changed[i + 8]);
+        if (i + 8 < m_changed.size()) {
+            const char* ahead = reinterpret_cast<const char*>(m_changed[i + 8]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        // Four on, the proxy is in: its transform's object (pose and layer) comes next.
+        if (i + 4 < m_changed.size())
+            if (const RenderProxy* ahead = m_changed[i + 4]; ahead && ahead->m_transform)
+                for (int line = 0; line < 4; ++line) __builtin_prefetch(reinterpret_cast<const char*>(ahead->m_transform) + 64 * line);
         RenderProxy* p = m_changed[i];
         if (!p) continue;
         uint8_t changes = p->m_changes;

@@ -17,6 +17,11 @@ namespace ws {
 template <class T> class TypeBuilder;
 
 class Renderer : public Component, public RenderProxy {
+private:
+    // First, beside the proxy's own fields: a move reads only these.
+    InstanceId m_instance;
+    int m_layer = 0;  // as last pushed
+
 public:
     Renderer() : RenderProxy(false) {}
     ~Renderer() override { withdraw(); }
@@ -50,8 +55,6 @@ protected:
 private:
     friend class RenderModule;
     std::vector<std::unique_ptr<Material>> m_instances;
-    InstanceId m_instance;
-    int m_layer = 0;  // as last pushed
 };
 
 class MeshFilter : public Component {
