@@ -11,28 +11,59 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+namespace {
+
+// Local TRS as an affine matrix, the rotation taken from the quaternion's matrix form.
+Mat4 localMatrix(Vec3 t, Quat q, Vec3 s) {
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    Mat4 o;
+    o.m[0] = (1 - 2 * (yy + zz)) * s.x; o.m[1] = 2 * (xy + wz) * s.x; o.m[2] = 2 * (xz - wy) * s.x; o.m[3] = 0;
+    o.m[4] = 2 * (xy - wz) * s.y; o.m[5] = (1 - 2 * (xx + zz)) * s.y; o.m[6] = 2 * (yz + wx) * s.y; o.m[7] = 0;
+    o.m[8] = 2 * (xz + wy) * s.z; o.m[9] = 2 * (yz - wx) * s.z; o.m[10] = (1 - 2 * (xx + yy)) * s.z; o.m[11] = 0;
+    o.m[12] = t.x; o.m[13] = t.y; o.m[14] = t.z; o.m[15] = 1;
+    return o;
+}
+
+// a * b for matrices whose last row is (0, 0, 0, 1), as every transform's is.
+Mat4 affineProduct(const Mat4& a, const Mat4& b) {
+    Mat4 o;
+    for (int c = 0; c < 4; ++c) {
+        const float bx = b.m[c * 4], by = b.m[c * 4 + 1], bz = b.m[c * 4 + 2];
+        const float bw = c == 3 ? 1.0f : 0.0f;
+        for (int r = 0; r < 3; ++r) o.m[c * 4 + r] = a.m[r] * bx + a.m[4 + r] * by + a.m[8 + r] * bz + a.m[12 + r] * bw;
+        o.m[c * 4 + 3] = bw;
+    }
+    return o;
+}
+
+}  // namespace
+
 void Transform::recompute() const {
-    Mat4 local = Mat4::trs(m_localPosition, m_localRotation, m_localScale);
+    Mat4 local = localMatrix(m_localPosition, m_localRotation, m_localScale);
+    if (const Transform* p = parent()) m_world.matrix = affineProduct(p->localToWorld(), local);
+    else m_world.matrix = local;
+    m_dirty = false;
+}
+
+void Transform::recomputeRotation() const {
     if (const Transform* p = parent()) {
-        const World& pw = p->world();
-        m_world.matrix = pw.matrix * local;
-        m_world.position = pw.matrix.transformPoint(m_localPosition);
-        m_world.rotation = (pw.rotation * m_localRotation).normalized();
-        m_world.scale = scale(pw.scale, m_localScale);
+        m_world.rotation = (p->rotation() * m_localRotation).normalized();
+        m_world.scale = scale(p->lossyScale(), m_localScale);
     } else {
-        m_world.matrix = local;
-        m_world.position = m_localPosition;
         m_world.rotation = m_localRotation;
         m_world.scale = m_localScale;
     }
-    m_dirty = false;
+    m_rotationDirty = false;
 }
 
 void Transform::changed() { markDirty(); }
 
 void Transform::markDirty() {
-    if (m_dirty) return;  // its subtree is dirty already
+    if (m_dirty && m_rotationDirty) return;  // its subtree is dirty already
     m_dirty = true;
+    m_rotationDirty = true;
     ++m_version;
     for (TransformObserver* o : m_observers) o->transformChanged(*this);
     for (const auto& ch : m_owner->children()) ch->transform().markDirty();

@@ -1,6 +1,7 @@
 // Position, rotation and scale of a scene object relative to its parent. The world pose is cached:
 // a change marks the transform and its whole subtree dirty (a dirty transform's descendants are
-// always dirty too), and the next read recomputes it from the nearest clean ancestor. Each
+// always dirty too), and the next read recomputes it from the nearest clean ancestor. The matrix
+// and the world rotation and scale have flags of their own, as renderers read only the matrix. Each
 // clean-to-dirty step bumps `version()` and tells the transform's observers, so the servers that
 // mirror an object hear that it moved and nobody asks the ones that did not.
 // Left-handed, y up, z forward, degrees, Euler order z-x-y.
@@ -47,10 +48,19 @@ public:
     Vec3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
     void setLocalEulerAngles(Vec3 e) { m_localRotation = Quat::euler(e); changed(); }
 
-    Vec3 position() const { return world().position; }
-    Quat rotation() const { return world().rotation; }
+    Vec3 position() const {
+        const Mat4& m = world().matrix;
+        return {m.m[12], m.m[13], m.m[14]};
+    }
+    Quat rotation() const {
+        if (m_rotationDirty) recomputeRotation();
+        return m_world.rotation;
+    }
     /// World scale, ignoring any skew from rotated parents.
-    Vec3 lossyScale() const { return world().scale; }
+    Vec3 lossyScale() const {
+        if (m_rotationDirty) recomputeRotation();
+        return m_world.scale;
+    }
     void setPosition(Vec3 world);
     void setRotation(Quat world);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -93,7 +103,6 @@ public:
 private:
     struct World {
         Mat4 matrix;
-        Vec3 position{};
         Quat rotation{};
         Vec3 scale{1, 1, 1};
     };
@@ -102,17 +111,20 @@ private:
         return m_world;
     }
     void recompute() const;
+    void recomputeRotation() const;
     void changed();
     void markDirty();
 
+    // What a change touches comes first, so marking a subtree stays in one cache line each.
     SceneObject* m_owner;
+    mutable bool m_dirty = true;
+    mutable bool m_rotationDirty = true;  // rotation and scale: renderers read only the matrix
+    std::uint32_t m_version = 1;
+    std::vector<TransformObserver*> m_observers;
     Vec3 m_localPosition{};
     Quat m_localRotation{};
     Vec3 m_localScale{1, 1, 1};
     mutable World m_world;
-    mutable bool m_dirty = true;
-    std::uint32_t m_version = 1;
-    std::vector<TransformObserver*> m_observers;
 };
 
 }  // namespace ws
