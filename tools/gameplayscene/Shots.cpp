@@ -93,7 +93,7 @@ Obj aimDisplay() {
     canvas.child(uiText("showDistance", {0.5f, 0.5f}, {0, -52}, {200, 32}, "0M", 22, 4).active(false));
     // The help text area sits 20 px in from the top left corner.
     Obj help = uiText("HowTo", {0, 1}, {20, -20}, {300, 170}, "", 14, 0);
-    help.comp("HowTo", rec({{"actioncam", "ActionCamera"}}));
+    help.comp("HowTo", rec({{"presetname", "Preset 0"}, {"actioncam", "ActionCamera"}}));
     canvas.child(help);
     return canvas;
 }
