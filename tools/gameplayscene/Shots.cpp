@@ -33,7 +33,7 @@ ws::Data burst(ws::Color start, ws::Color end, float speed, float size, int coun
 
 Obj impactEffects() {
     Obj impact("ImpactFX");
-    impact.comp("SurfaceImpact", rec({{"Dust", "ImpactFX/Dust"}, {"Splinters", "ImpactFX/Splinters"}}));
+    impact.comp("SurfaceImpact", rec({{"Dust", "ShotTemplates/ImpactFX/Dust"}, {"Splinters", "ShotTemplates/ImpactFX/Splinters"}}));
     impact.child(Obj("Dust").comp("ParticleSystem", burst({0.62f, 0.55f, 0.45f, 0.9f}, {0.7f, 0.65f, 0.58f, 0}, 2.5f, 0.35f, 24, 1.5f, 1.4f)));
     impact.child(Obj("Splinters").active(false).comp("ParticleSystem",
         burst({0.55f, 0.38f, 0.2f, 1}, {0.4f, 0.27f, 0.14f, 0.6f}, 5, 0.08f, 30, 9.81f, 0.9f)));
@@ -51,13 +51,17 @@ Obj bulletTemplate() {
                                  {"startColor", ws::Color{1, 0.92f, 0.7f, 0.9f}}, {"endColor", ws::Color{1, 1, 1, 0}},
                                  {"material", "shot_trail"}}));
     b.comp("bulletRayHit1").comp("bulletRayHit2");
-    // Children 0 and 1 carry the state machines the follow shot switches on.
-    b.child(Obj("BulletModel").rot({90, 0, 0}).scale({0.018f, 0.03f, 0.018f})
-                .comp("MeshRenderer", rec({{"mesh", "capsule"}, {"materials", {"shot_brass"}}}))
-                .comp("Animator", {}, false).comp("bulletRotate"));
-    b.child(Obj("MuzzleFlash").pos({0, 0, -0.05f}).scale({0.05f, 0.05f, 0.05f})
+    // Children 0 and 1 are the launch effects whose state machines the follow shot switches on and
+    // then hides; the model comes after them so it stays in sight.
+    b.child(Obj("MuzzleFlash").pos({0, 0, -0.05f}).scale({0.06f, 0.06f, 0.06f})
                 .comp("MeshRenderer", rec({{"mesh", "sphere"}, {"materials", {"shot_glow"}}}))
                 .comp("Animator", {}, false));
+    b.child(Obj("Shockwave").pos({0, 0, -0.1f}).scale({0.12f, 0.12f, 0.02f})
+                .comp("MeshRenderer", rec({{"mesh", "sphere"}, {"materials", {"shot_glow"}}}))
+                .comp("Animator", {}, false));
+    b.child(Obj("BulletModel").rot({90, 0, 0}).scale({0.025f, 0.05f, 0.025f})
+                .comp("MeshRenderer", rec({{"mesh", "capsule"}, {"materials", {"shot_brass"}}}))
+                .comp("bulletRotate"));
     b.child(Obj("Behind").pos({0, 0.04f, -0.35f}));
     b.child(Obj("point2").pos({0.12f, 0.05f, -0.6f}));
     return b;
@@ -91,8 +95,8 @@ Obj aimDisplay() {
     canvas.child(aim);
     canvas.child(uiText("BodyDetectiontext", {0.5f, 0.5f}, {0, 52}, {200, 36}, "BODY", 26, 4).active(false));
     canvas.child(uiText("showDistance", {0.5f, 0.5f}, {0, -52}, {200, 32}, "0M", 22, 4).active(false));
-    // The help text area sits 20 px in from the top left corner.
-    Obj help = uiText("HowTo", {0, 1}, {20, -20}, {300, 170}, "", 14, 0);
+    // The help text area sits 20 px in from the left, below the HUD's target counter.
+    Obj help = uiText("HowTo", {0, 1}, {20, -110}, {300, 170}, "", 14, 0);
     help.comp("HowTo", rec({{"presetname", "Preset 0"}, {"actioncam", "ActionCamera"}}));
     canvas.child(help);
     return canvas;
