@@ -83,10 +83,20 @@ TEST_F(ActionCameraTest, SlowMotionEasesHalfTheGapEachFrameThenBackToOne) {
     seconds(0.3);
     EXPECT_FALSE(cam->slowMotionRunning());
     EXPECT_EQ(cam->timeScaleTarget(), 1);
-    // With another owner of the time scale, the camera leaves it where the slow motion ended.
+    EXPECT_EQ(ws::Time::timeScale(), 1) << "nobody else took the time over: back to full speed";
+    EXPECT_EQ(ws::Time::fixedDeltaTime(), 0.02f);
+
+    // Another owner that sets the time scale every frame keeps it once the slow motion ends.
+    cam->Slowmotion(0.2f, 0.1f);
+    for (int i = 0; i < 60 && cam->slowMotionRunning(); ++i) {
+        ws::Time::setTimeScale(0.3f);
+        engine->frames(1);
+    }
+    EXPECT_FALSE(cam->slowMotionRunning());
+    EXPECT_NE(ws::Time::timeScale(), 1);
     const float left = ws::Time::timeScale();
     seconds(0.2);
-    EXPECT_EQ(ws::Time::timeScale(), left);
+    EXPECT_EQ(ws::Time::timeScale(), left) << "after its slow motion the camera leaves the time scale alone";
 
     cam->SlowmotionNow(0.1f, 5);
     EXPECT_EQ(ws::Time::timeScale(), 0.1f);
