@@ -53,10 +53,10 @@ Obj bulletTemplate() {
     b.comp("bulletRayHit1").comp("bulletRayHit2");
     // Children 0 and 1 are the launch effects whose state machines the follow shot switches on and
     // then hides; the model comes after them so it stays in sight.
-    b.child(Obj("MuzzleFlash").pos({0, 0, -0.05f}).scale({0.06f, 0.06f, 0.06f})
+    b.child(Obj("MuzzleFlash").pos({0, 0, -0.04f}).scale({0.03f, 0.03f, 0.03f})
                 .comp("MeshRenderer", rec({{"mesh", "sphere"}, {"materials", {"shot_glow"}}}))
                 .comp("Animator", {}, false));
-    b.child(Obj("Shockwave").pos({0, 0, -0.1f}).scale({0.12f, 0.12f, 0.02f})
+    b.child(Obj("Shockwave").pos({0, 0, -0.08f}).scale({0.05f, 0.05f, 0.006f})
                 .comp("MeshRenderer", rec({{"mesh", "sphere"}, {"materials", {"shot_glow"}}}))
                 .comp("Animator", {}, false));
     b.child(Obj("BulletModel").rot({90, 0, 0}).scale({0.025f, 0.05f, 0.025f})
