@@ -59,7 +59,7 @@ Obj bulletTemplate() {
     b.child(Obj("Shockwave").pos({0, 0, -0.08f}).scale({0.05f, 0.05f, 0.006f})
                 .comp("MeshRenderer", rec({{"mesh", "sphere"}, {"materials", {"shot_glow"}}}))
                 .comp("Animator", {}, false));
-    b.child(Obj("BulletModel").rot({90, 0, 0}).scale({0.025f, 0.05f, 0.025f})
+    b.child(Obj("BulletModel").rot({90, 0, 0}).scale({0.05f, 0.1f, 0.05f})
                 .comp("MeshRenderer", rec({{"mesh", "capsule"}, {"materials", {"shot_brass"}}}))
                 .comp("bulletRotate"));
     b.child(Obj("Behind").pos({0, 0.04f, -0.35f}));
@@ -197,8 +197,8 @@ void dressForShots(std::vector<ws::Data>& roots) {
             const std::string mesh = meshOf(o);
             for (const ZoneRow& z : kZones)
                 if (mesh == z.mesh) {
-                    addChild(o, zone("Body", "Hit_Body", z.body, false));
-                    addChild(o, zone("Head", "Hit_Head", z.head, true));
+                    addChild(o, zone("HitBody", "Hit_Body", z.body, false));
+                    addChild(o, zone("HitHead", "Hit_Head", z.head, true));
                 }
             for (const SceneryRow& s : scenery)
                 if (mesh == s.mesh) {
