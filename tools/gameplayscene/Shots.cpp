@@ -95,8 +95,8 @@ Obj aimDisplay() {
     canvas.child(aim);
     canvas.child(uiText("BodyDetectiontext", {0.5f, 0.5f}, {0, 52}, {200, 36}, "BODY", 26, 4).active(false));
     canvas.child(uiText("showDistance", {0.5f, 0.5f}, {0, -52}, {200, 32}, "0M", 22, 4).active(false));
-    // The help text area sits 20 px in from the left, below the HUD's target counter.
-    Obj help = uiText("HowTo", {0, 1}, {20, -110}, {300, 170}, "", 14, 0);
+    // The help text area sits below the HUD's target counter, clear of the zoom slider.
+    Obj help = uiText("HowTo", {0, 1}, {110, -110}, {300, 170}, "", 14, 0);
     help.comp("HowTo", rec({{"presetname", "Preset 0"}, {"actioncam", "ActionCamera"}}));
     canvas.child(help);
     return canvas;
