@@ -185,12 +185,13 @@ std::vector<Obj> buildShots() {
 }
 
 void dressForShots(std::vector<ws::Data>& roots) {
+    // Every collider stands clear of the ground: a static collider touching the terrain is tested
+    // against its triangles every physics step.
     const SceneryRow scenery[] = {
-        {"env_pine", "Wood", "CapsuleCollider", rec({{"center", ws::Vec3{0, 4, 0}}, {"radius", 1.0f}, {"height", 8}})},
-        {"env_pine_tall", "Wood", "CapsuleCollider", rec({{"center", ws::Vec3{0, 6, 0}}, {"radius", 1.0f}, {"height", 12}})},
-        {"env_broadleaf", "Wood", "CapsuleCollider", rec({{"center", ws::Vec3{0, 3.2f, 0}}, {"radius", 1.3f}, {"height", 6.4f}})},
-        {"env_rock", "Rock", "SphereCollider", rec({{"center", ws::Vec3{0, 0.35f, 0}}, {"radius", 1.0f}})},
-        {"env_cliff", "Rock", "BoxCollider", rec({{"center", ws::Vec3{0, 2.5f, 0}}, {"size", ws::Vec3{6, 5, 4}}})},
+        {"env_pine", "Wood", "CapsuleCollider", rec({{"center", ws::Vec3{0, 4.75f, 0}}, {"radius", 1.0f}, {"height", 6.5f}})},
+        {"env_pine_tall", "Wood", "CapsuleCollider", rec({{"center", ws::Vec3{0, 6.75f, 0}}, {"radius", 1.0f}, {"height", 10.5f}})},
+        {"env_broadleaf", "Wood", "CapsuleCollider", rec({{"center", ws::Vec3{0, 3.9f, 0}}, {"radius", 1.3f}, {"height", 5}})},
+        {"env_rock", "Rock", "BoxCollider", rec({{"center", ws::Vec3{0, 0.95f, 0}}, {"size", ws::Vec3{1.8f, 0.2f, 1.5f}}})},
     };
     for (ws::Data& root : roots)
         eachObject(root, [&](ws::Data& o) {
