@@ -21,6 +21,7 @@
 #include "game/actioncam/Hit_Head.h"
 #include "game/actioncam/Hit_Normal.h"
 #include "game/actioncam/HowTo.h"
+#include "game/actioncam/SurfaceImpact.h"
 #include "game/actioncam/bulletDetector.h"
 #include "game/actioncam/bulletRayHit1.h"
 #include "game/actioncam/bulletRayHit2.h"
@@ -135,6 +136,7 @@ void registerGameTypes(ws::TypeRegistry& types) {
     types.add<bulletRotate>("bulletRotate");
     types.add<fireOn>("fireOn");
     types.add<camoff>("camoff");
+    types.add<SurfaceImpact>("SurfaceImpact");
 }
 
 }  // namespace wildscope

@@ -17,21 +17,15 @@ void AP_BulletFollowPreset::Shoot(ws::SceneObject& bullet) {
 }
 
 void AP_BulletFollowPreset::FirstDetected(AS_Bullet& bullet, AS_BulletHiter& target, ws::Vec3 point) {
-    if (!ActionCam) return;
-    followFirst(*ActionCam, bullet, ZoomMulti, kSteps);
-    AS_ActionPreset::FirstDetected(bullet, target, point);
+    followFirst(*this, bullet, target, point, ZoomMulti, kSteps);
 }
 
 void AP_BulletFollowPreset::TargetDetected(AS_Bullet& bullet, AS_BulletHiter& target, ws::Vec3 point) {
-    if (!ActionCam) return;
-    followTarget(*ActionCam, bullet, target, ZoomMulti, kSteps);
-    AS_ActionPreset::TargetDetected(bullet, target, point);
+    followTarget(*this, bullet, target, point, ZoomMulti, kSteps);
 }
 
 void AP_BulletFollowPreset::TargetHited(AS_Bullet& bullet, AS_BulletHiter& target, ws::Vec3 point) {
-    if (!ActionCam) return;
-    followHit(*ActionCam, point, kSteps);
-    AS_ActionPreset::TargetHited(bullet, target, point);
+    followHit(*this, bullet, target, point, kSteps);
 }
 
 void AP_BulletFollowPreset::reflect(ws::TypeBuilder<AP_BulletFollowPreset>& t) { t.field("ZoomMulti", &AP_BulletFollowPreset::ZoomMulti); }

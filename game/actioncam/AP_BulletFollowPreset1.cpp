@@ -17,21 +17,15 @@ void AP_BulletFollowPreset1::Shoot(ws::SceneObject& bullet) {
 }
 
 void AP_BulletFollowPreset1::FirstDetected(AS_Bullet& bullet, AS_BulletHiter& target, ws::Vec3 point) {
-    if (!ActionCam) return;
-    followFirst(*ActionCam, bullet, ZoomMulti, kSteps);
-    AS_ActionPreset::FirstDetected(bullet, target, point);
+    followFirst(*this, bullet, target, point, ZoomMulti, kSteps);
 }
 
 void AP_BulletFollowPreset1::TargetDetected(AS_Bullet& bullet, AS_BulletHiter& target, ws::Vec3 point) {
-    if (!ActionCam) return;
-    followTarget(*ActionCam, bullet, target, ZoomMulti, kSteps);
-    AS_ActionPreset::TargetDetected(bullet, target, point);
+    followTarget(*this, bullet, target, point, ZoomMulti, kSteps);
 }
 
 void AP_BulletFollowPreset1::TargetHited(AS_Bullet& bullet, AS_BulletHiter& target, ws::Vec3 point) {
-    if (!ActionCam) return;
-    followHit(*ActionCam, point, kSteps);
-    AS_ActionPreset::TargetHited(bullet, target, point);
+    followHit(*this, bullet, target, point, kSteps);
 }
 
 void AP_BulletFollowPreset1::reflect(ws::TypeBuilder<AP_BulletFollowPreset1>& t) { t.field("ZoomMulti", &AP_BulletFollowPreset1::ZoomMulti); }

@@ -4,6 +4,7 @@
 #include "game/actioncam/AS_ActionCamera.h"
 #include "game/actioncam/AS_Bullet.h"
 #include "game/actioncam/AS_BulletHiter.h"
+#include "game/actioncam/FollowSteps.h"
 #include "game/actioncam/PresetPositions.h"
 
 namespace wildscope {
@@ -11,10 +12,7 @@ namespace wildscope {
 void AP_HitSlowPreset::Shoot(ws::SceneObject& bullet) {
     if (!ActionCam) return;
     AS_ActionCamera& c = *ActionCam;
-    c.ObjectFollowing = nullptr;
-    c.ObjectLookAt = nullptr;
-    c.InAction = false;
-    c.Follow = false;
+    standBy(c);
     c.SetPosition(bullet.transform().position(), false);
 }
 

@@ -4,17 +4,13 @@
 #include "game/actioncam/AS_ActionCamera.h"
 #include "game/actioncam/AS_Bullet.h"
 #include "game/actioncam/AS_BulletHiter.h"
+#include "game/actioncam/FollowSteps.h"
 #include "game/actioncam/PresetPositions.h"
 
 namespace wildscope {
 
 void AP_Slowmotion::Shoot(ws::SceneObject&) {
-    if (!ActionCam) return;
-    AS_ActionCamera& c = *ActionCam;
-    c.ObjectFollowing = nullptr;
-    c.ObjectLookAt = nullptr;
-    c.InAction = false;
-    c.Follow = false;
+    if (ActionCam) standBy(*ActionCam);
 }
 
 void AP_Slowmotion::FirstDetected(AS_Bullet& bullet, AS_BulletHiter& target, ws::Vec3 point) {

@@ -204,13 +204,19 @@ void AS_ActionCamera::onFrame() {
     const float now = ws::Time::realtimeSinceStartup();
     if (m_timeSetByASK || !HaveAnotherTimeSytem) {
         const float ts = ws::Time::timeScale();
-        const float next = ts + (m_timeScaleTarget - ts) * kEase;
-        ws::Time::setTimeScale(next);
-        ws::Time::setFixedDeltaTime(initialFixedTimeStep * next);
+        const bool untouched = ts == m_written;
+        float next = ts + (m_timeScaleTarget - ts) * kEase;
         if (now >= m_slowtimeTemp + SlowTimeDuration) {
             m_timeScaleTarget = 1;
             m_timeSetByASK = false;
+            // The other owner gave the time back when the bullet ended, before this slow motion
+            // ran out; left here the game would stay slow, so what nobody else has changed since
+            // goes back to full speed.
+            if (HaveAnotherTimeSytem && untouched) next = 1;
         }
+        ws::Time::setTimeScale(next);
+        ws::Time::setFixedDeltaTime(initialFixedTimeStep * next);
+        m_written = next;
     }
     if (now >= m_timeTemp + TimeDuration) ClearTarget();
     if (cameraTemp)

@@ -2,7 +2,9 @@
 // and listener of the scene is saved and switched off, its own switched on, and every physics step
 // it glides to a wanted position, looks at a look-at point and keeps out of walls and above the
 // ground. Its slow-motion controller eases the time scale toward a target for some real seconds.
-// When the action's real-time budget runs out it restores every camera and listener.
+// When the action's real-time budget runs out it restores every camera and listener. With another
+// owner of the time scale it lets go when its slow motion ends, at full speed unless that owner
+// has changed the scale since the last frame.
 // Depends on Camera, AudioListener, Light, Physics, AS_ActionPreset, AS_BulletHiter.
 // Limits: the restore goes by position in the camera listing; when the number of cameras changed
 // meanwhile, nothing is restored.
@@ -121,6 +123,8 @@ private:
     float m_slowtimeTemp = 0;
     float m_timeScaleTarget = 1;
     bool m_timeSetByASK = false;
+    /// The time scale the controller last set (-1 before it set any).
+    float m_written = -1;
     float m_lengthCast = 0;
     std::vector<ws::Ref<ws::Camera>> m_cams;
     std::vector<bool> m_cameraEnabledTemp;

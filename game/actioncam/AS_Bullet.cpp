@@ -87,9 +87,6 @@ bool AS_Bullet::RayShoot(bool first) {
     ws::Vec3 dir = initialDirection;
     ws::Vec3 origin = initialPosition;
     if (!first) {
-        // The ray covers at least the step just travelled, even when the frame's measure lags
-        // behind a step that grew with the time scale.
-        length = std::max(length, ws::distance(transform().position(), latestPosition));
         ws::Rigidbody* rb = body();
         dir = rb ? rb->velocity().normalized() : transform().forward();
         if (dir.sqrLength() == 0) dir = transform().forward();

@@ -12,6 +12,7 @@ class SceneObject;
 namespace wildscope {
 
 class AS_ActionCamera;
+class AS_ActionPreset;
 class AS_Bullet;
 class AS_BulletHiter;
 
@@ -34,13 +35,17 @@ struct FollowSteps {
 /// Time scale of the ride.
 inline constexpr float kFollowSlow = 0.015f;
 
+// Each runs the preset's steps on its action camera (nothing without one), then the base report.
+
 /// Launch look-ahead saw a target: ride beside the bullet (only while no action runs).
-void followFirst(AS_ActionCamera& c, AS_Bullet& bullet, float zoom, const FollowSteps& s);
+void followFirst(AS_ActionPreset& p, AS_Bullet& bullet, AS_BulletHiter& target, ws::Vec3 point, float zoom, const FollowSteps& s);
 /// A target close ahead: trail the target (only until the hit was reported).
-void followTarget(AS_ActionCamera& c, AS_Bullet& bullet, AS_BulletHiter& target, float zoom, const FollowSteps& s);
+void followTarget(AS_ActionPreset& p, AS_Bullet& bullet, AS_BulletHiter& target, ws::Vec3 point, float zoom, const FollowSteps& s);
 /// The hit: look at the hit point from the camera distance.
-void followHit(AS_ActionCamera& c, ws::Vec3 point, const FollowSteps& s);
+void followHit(AS_ActionPreset& p, AS_Bullet& bullet, AS_BulletHiter& target, ws::Vec3 point, const FollowSteps& s);
 /// The shot: the camera waits at the bullet, looking at it (no action yet).
 void waitAtBullet(AS_ActionCamera& c, ws::SceneObject& bullet);
+/// The shot, for presets that act only later: nothing followed or looked at, no action.
+void standBy(AS_ActionCamera& c);
 
 }  // namespace wildscope

@@ -25,5 +25,8 @@ RaySight lookAhead(const ws::Component& from, float length, ws::RaycastHit* hit 
                    std::uint32_t mask = ws::Physics::kDefaultRaycastLayers);
 /// Name of the struck object for the diagnostics ("nothing" when it is gone).
 std::string hitName(const ws::RaycastHit& hit);
+/// The look-ahead of a followed bullet: a target within `length` writes `log` + its name and sets
+/// the time scale to `timeScale` for 400 s of ramp; scenery cancels the follow (follow::followChk).
+RaySight slowAhead(const ws::Component& from, float length, float timeScale, const std::string& log);
 
 }  // namespace wildscope

@@ -1,17 +1,10 @@
 #include "game/actioncam/bulletRayHit1.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "game/actioncam/RayTarget.h"
-#include "game/actioncam/bulletDetector.h"
 #include "game/actioncam/follow.h"
 
 namespace wildscope {
-
-namespace {
-constexpr float kSlowScale = 0.01f;
-constexpr float kSlowDuration = 400;
-}
 
 void bulletRayHit1::onStart() { instance = this; }
 
@@ -20,16 +13,7 @@ void bulletRayHit1::onPhysicsStep() {
 }
 
 void bulletRayHit1::RunningDetected() {
-    ws::RaycastHit hit;
-    switch (lookAhead(*this, kRayLength, &hit)) {
-    case RaySight::Target:
-        ws::Log::info("Running my bulletRayScript:" + hitName(hit));
-        bulletDetector::instance->slowMotionNow(kSlowScale, kSlowDuration);
-        runningDetect = true;
-        break;
-    case RaySight::Scenery: follow::followChk = false; break;
-    case RaySight::Nothing: break;
-    }
+    if (slowAhead(*this, kRayLength, 0.01f, "Running my bulletRayScript:") == RaySight::Target) runningDetect = true;
 }
 
 void bulletRayHit1::reflect(ws::TypeBuilder<bulletRayHit1>& t) {

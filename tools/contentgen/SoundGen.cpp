@@ -336,6 +336,31 @@ Signal birdChirp(Rng& rng) {
     return s;
 }
 
+// A bullet striking flesh: a wet low thud with a short smack of muffled noise on top. `crack`
+// adds the hard knock of bone for a head shot.
+Signal fleshHit(Rng& rng, float crack) {
+    Signal s = silence(0.35f);
+    Biquad smackLp = Biquad::make(Kind::LowPass, 1800.0f, 0.7f);
+    Biquad boneBp = Biquad::make(Kind::BandPass, 2600.0f, 1.5f);
+    double phase = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = timeOf(i);
+        float n = rng.bipolar();
+        phase += kTwoPi * (70.0f + 90.0f * std::exp(-t / 0.02f)) / kRate;
+        float v = 0.9f * std::exp(-t / 0.06f) * float(std::sin(phase));
+        v += 0.7f * smackLp.process(n) * std::exp(-t / 0.012f);
+        v += crack * 1.4f * boneBp.process(n) * std::exp(-t / 0.004f);
+        s[i] = v;
+    }
+    saturate(s, 1.2f);
+    finish(s, 0.0f, 40.0f);
+    normalize(s, 0.9f);
+    return s;
+}
+
+Signal hitBody(Rng& rng) { return fleshHit(rng, 0.0f); }
+Signal hitHead(Rng& rng) { return fleshHit(rng, 1.0f); }
+
 }  // namespace
 
 bool generateSounds(const std::string& dir) {
@@ -356,6 +381,8 @@ bool generateSounds(const std::string& dir) {
         {"bear_growl.wav", bearGrowl, 9},
         {"dino_roar.wav", dinoRoar, 10},
         {"bird_chirp.wav", birdChirp, 11},
+        {"hit_body.wav", hitBody, 12},
+        {"hit_head.wav", hitHead, 13},
     };
     bool ok = true;
     for (const Entry& e : sounds) {
