@@ -4,6 +4,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CircleMask.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -254,6 +255,7 @@ void registerUiComponents(TypeRegistry& types) {
     types.add<Graphic>("Graphic");
     types.add<Text, Graphic>("Text");
     types.add<Image, Graphic>("Image");
+    types.add<CircleMask>("CircleMask");
     types.add<Selectable>("Selectable");
     types.add<Button, Selectable>("Button");
     types.add<Slider, Selectable>("Slider");

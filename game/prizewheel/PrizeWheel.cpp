@@ -77,10 +77,18 @@ float PrizeWheel::pointerAngleOnWheel(const ws::SceneObject& pointer) const {
 }
 
 int PrizeWheel::segmentUnder(const ws::SceneObject& pointer) const {
-    if (segments.empty() || !segments[0]) return -1;
-    const float width = 360.0f / float(segments.size());
-    const float firstEdge = segments[0]->transform().localEulerAngles().z - width / 2;
-    return int(wrap(pointerAngleOnWheel(pointer) - firstEdge, 360.0f) / width) % int(segments.size());
+    const float at = pointerAngleOnWheel(pointer);
+    int best = -1;
+    float bestGap = 1e9f;
+    for (size_t i = 0; i < segments.size(); ++i) {
+        if (!segments[i]) continue;
+        const float d = wrap(at - segments[i]->transform().localEulerAngles().z + 180.0f, 360.0f) - 180.0f;
+        if (std::abs(d) < bestGap) {
+            bestGap = std::abs(d);
+            best = int(i);
+        }
+    }
+    return best;
 }
 
 float PrizeWheel::pegNudge() const {

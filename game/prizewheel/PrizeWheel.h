@@ -24,8 +24,8 @@ namespace wildscope {
 
 class PrizeWheel : public ws::Component {
 public:
-    /// The segments, in order round the wheel (counter-clockwise), each on a child object turned
-    /// to the segment's middle and tagged with its prize.
+    /// The segments, equal in width, each on a child object turned to the segment's middle and
+    /// tagged with its prize.
     std::vector<ws::Ref<ws::Collider2D>> segments;
     /// The pointers' objects; the first one names the segment reported by onStopped.
     std::vector<ws::Ref<ws::SceneObject>> pointers;
