@@ -56,6 +56,8 @@ void Coins_manager::ActiveGame() {
     Games[size_t(no)]->setActive(true);
 }
 
+void Coins_manager::SetMiniGamesIndex(int index) { MiniGamesIndex = index; }
+
 void Coins_manager::NotEnoughCoins() { No_Enough_Coins->setActive(true); }
 
 void Coins_manager::TaptoSpin() {
@@ -155,7 +157,8 @@ void Coins_manager::reflect(ws::TypeBuilder<Coins_manager>& t) {
         .method("OnWinGems", &Coins_manager::OnWinGems)
         .method("compare", &Coins_manager::compare)
         .method("NotEnoughCoins", &Coins_manager::NotEnoughCoins)
-        .method("ActiveGame", &Coins_manager::ActiveGame);
+        .method("ActiveGame", &Coins_manager::ActiveGame)
+        .method("SetMiniGamesIndex", &Coins_manager::SetMiniGamesIndex);
 }
 
 }  // namespace wildscope

@@ -49,6 +49,8 @@ public:
     void compare();
     void NotEnoughCoins();
     void ActiveGame();
+    /// Picks the mini-game of the next visits (-1: at random again).
+    void SetMiniGamesIndex(int index);
 
     static void reflect(ws::TypeBuilder<Coins_manager>& t);
 
