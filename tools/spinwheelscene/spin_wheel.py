@@ -112,7 +112,7 @@ def wheel_face(i, tags, two_pointers):
                               {"type": "WheelView", "fields": {"wheel": f"WheelRigs/Rig_{i}/Wheel"}}], labels)
     pointers = [node("PointerTop", [rt((0, FACE / 2 - 28), (48, 72)), image(WHITE, "wheel_pointer", raycast=False)])]
     if two_pointers:
-        bottom = node("PointerBottom", [rt((0, -FACE / 2 + 8), (48, 72)), image(WHITE, "wheel_pointer", raycast=False)])
+        bottom = node("PointerBottom", [rt((0, -FACE / 2 + 14), (48, 72)), image(WHITE, "wheel_pointer", raycast=False)])
         bottom["rotation"] = [0, 0, 180]
         pointers.append(bottom)
     return [face] + pointers
@@ -187,15 +187,14 @@ def bonus_wheel():
 
 def top_bar():
     return node("TopBar", [rt((0, -40), (0, 80), (0, 1), (1, 1)), image([0, 0, 0, 0.45], None)], [
-        button("BackBtn", "\u25c0 MENU", (110, 0), (180, 56), [bind("Handling", "Handling", "swtichCancel", MENU_BUILD_INDEX), CLICK],
-               font=24, amin=(0, 0.5)),
-        node("CoinIcon", [rt((-330, 0), (44, 44)), image(WHITE, "icon_coin", raycast=False)]),
-        label("CurrentCoinsText", "0", (-250, 0), (120, 40), 30, GOLD, bold=True, align=3),
-        label("CoinsDeltaText", "", (-250, -48), (140, 30), 24, RED, bold=True, align=3, active=False),
-        label("DiamondIcon", "\u25c6", (-60, 0), (40, 40), 30, [0.5, 0.85, 1, 1], bold=True),
-        label("Diamonds", "0", (10, 0), (100, 40), 30, LIGHT, bold=True, align=3),
-        label("GemIcon", "\u2b22", (150, 0), (40, 40), 30, [0.9, 0.4, 0.95, 1], bold=True),
-        label("Gems", "0", (220, 0), (100, 40), 30, LIGHT, bold=True, align=3),
+        # The big banner takes the top-left corner: the balances start right of it.
+        node("CoinIcon", [rt((-230, 0), (44, 44)), image(WHITE, "icon_coin", raycast=False)]),
+        label("CurrentCoinsText", "0", (-140, 0), (140, 40), 30, GOLD, bold=True, align=3),
+        label("CoinsDeltaText", "", (-140, -52), (140, 30), 26, RED, bold=True, align=3, active=False),
+        label("DiamondIcon", "\u25c6", (20, 0), (40, 40), 30, [0.5, 0.85, 1, 1], bold=True),
+        label("Diamonds", "0", (90, 0), (100, 40), 30, LIGHT, bold=True, align=3),
+        label("GemIcon", "\u2b22", (200, 0), (40, 40), 30, [0.9, 0.4, 0.95, 1], bold=True),
+        label("Gems", "0", (270, 0), (100, 40), 30, LIGHT, bold=True, align=3),
         button("ExchangeBtn", "EXCHANGE", (-110, 0), (190, 56), [set_active(EXCHANGE, True), CLICK], font=24,
                amin=(1, 0.5)),
     ])
@@ -277,7 +276,9 @@ def main():
     canvas_kids = [node("Background", [stretch(), image([0.08, 0.12, 0.16, 1], None, raycast=False)], [
         node("Glow", [rt((-170, -20), (620, 620)), image([0.14, 0.2, 0.26, 1], None, raycast=False), {"type": "CircleMask"}])])]
     canvas_kids += [game_panel(i) for i in range(len(GAMES))]
-    canvas_kids += [bonus_wheel(), top_bar(), no_tries_panel(), no_coins_panel(), exchange_panel(), intro_panel()]
+    back = button("BackBtn", "\u25c0 MENU", (110, 50), (180, 56),
+                  [bind("Handling", "Handling", "swtichCancel", MENU_BUILD_INDEX), CLICK], font=24, amin=(0, 0))
+    canvas_kids += [bonus_wheel(), top_bar(), back, no_tries_panel(), no_coins_panel(), exchange_panel(), intro_panel()]
 
     objs = [
         {"name": "MainCamera", "components": [{"type": "Camera", "fields": {"clearFlags": 2, "backgroundColor": DARK}}]},
