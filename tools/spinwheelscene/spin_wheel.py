@@ -97,13 +97,21 @@ def rig(i, tags, pointers, flag, delay_kind):
     return {"name": f"Rig_{i}", "position": [x, 0, 0], "children": [body] + ptrs}
 
 
+def prize_text(i, tag):
+    """What a segment pays on wheel i: the star wheel and the twin pointers pay all three at once
+    for anything but coins, gifts or nothing."""
+    kind, _, _, flag = GAMES[i]
+    jackpot = flag == "WheelStar" and tag not in ("Empty", "Coins") or kind == "pair" and tag == "Diamonds"
+    return "JACKPOT" if jackpot else PRIZE_TEXT[tag]
+
+
 def wheel_face(i, tags, two_pointers):
     """The drawn wheel: the sector texture turned with the rig, a prize label on each sector."""
     labels = []
     for k, tag in enumerate(tags):
         a = math.radians(segment_angle(k))
         at = (round(FACE * 0.33 * math.cos(a), 1), round(FACE * 0.33 * math.sin(a), 1))
-        s = PRIZE_TEXT[tag]
+        s = prize_text(i, tag)
         labels.append(node(f"Prize_{k}", [rt(at, (120, 34))], [
             label("Shadow", s, (2, -2), (120, 34), 22, [0, 0, 0, 0.85], bold=True),
             label("Text", s, (0, 0), (120, 34), 22, WHITE, bold=True),
@@ -131,7 +139,7 @@ def game_panel(i):
         kids.append(button("SpinBtn", "SPIN \u2022 300", (0, -255), (240, 60),
                            [bind(here, "WheelSpinButton", "TurnWheelClick"), CLICK], font=26))
     else:
-        rewards = [{"name": PRIZE_TEXT[t], "rewardObject": f"{here}/WheelFace/Prize_{k}"} for k, t in enumerate(tags)]
+        rewards = [{"name": prize_text(i, t), "rewardObject": f"{here}/WheelFace/Prize_{k}"} for k, t in enumerate(tags)]
         comps.append({"type": "MiniGameController", "fields": {
             "wheels": [f"WheelRigs/Rig_{i}/Wheel"], "StarWheel": i in STAR_GAMES, "initialPlays": 3, "freePlays": 3,
             "NoTriesPanel": NO_TRIES, "rewards": rewards}})
