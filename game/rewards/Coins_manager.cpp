@@ -61,40 +61,32 @@ void Coins_manager::SetMiniGamesIndex(int index) { MiniGamesIndex = index; }
 void Coins_manager::NotEnoughCoins() { No_Enough_Coins->setActive(true); }
 
 void Coins_manager::TaptoSpin() {
+    addCoins(-(no == kTwoPointerGame ? kTwoPointerCost : FortuneWheelManager->TurnCost));
+}
+
+void Coins_manager::add(int& balance, const char* key, int amount, Counter counter) {
     wildscope::FortuneWheelManager& d = *FortuneWheelManager;
-    d.PreviousCoinsAmount = coins;
-    const int cost = no == kTwoPointerGame ? kTwoPointerCost : d.TurnCost;
-    coins = PlayerPrefManager::addSaturating(coins, -cost);
-    ws::Settings::setInt("Coins", coins);
-    d.CurrentCoinsAmount = coins;
-    d.startSequence(d.UpdateCoinsAmount());
+    d.*counter.previous = balance;
+    balance = PlayerPrefManager::addSaturating(balance, amount);
+    ws::Settings::setInt(key, balance);
+    d.*counter.current = balance;
+    d.startSequence((d.*counter.run)());
 }
 
 void Coins_manager::addCoins(int amount) {
-    wildscope::FortuneWheelManager& d = *FortuneWheelManager;
-    d.PreviousCoinsAmount = coins;
-    coins = PlayerPrefManager::addSaturating(coins, amount);
-    ws::Settings::setInt("Coins", coins);
-    d.CurrentCoinsAmount = coins;
-    d.startSequence(d.UpdateCoinsAmount());
+    add(coins, "Coins", amount,
+        {&FortuneWheelManager::PreviousCoinsAmount, &FortuneWheelManager::CurrentCoinsAmount, &FortuneWheelManager::UpdateCoinsAmount});
 }
 
 void Coins_manager::addDiamonds(int amount) {
-    wildscope::FortuneWheelManager& d = *FortuneWheelManager;
-    d.PreviousAmountDiamonds = diamonds;
-    diamonds = PlayerPrefManager::addSaturating(diamonds, amount);
-    ws::Settings::setInt("Diamonds", diamonds);
-    d.CurrentAmountDiamonds = diamonds;
-    d.startSequence(d.UpdateDiamondsAmount());
+    add(diamonds, "Diamonds", amount,
+        {&FortuneWheelManager::PreviousAmountDiamonds, &FortuneWheelManager::CurrentAmountDiamonds,
+         &FortuneWheelManager::UpdateDiamondsAmount});
 }
 
 void Coins_manager::addGems(int amount) {
-    wildscope::FortuneWheelManager& d = *FortuneWheelManager;
-    d.PreviousAmountGems = Gems;
-    Gems = PlayerPrefManager::addSaturating(Gems, amount);
-    ws::Settings::setInt("Gems", Gems);
-    d.CurrentAmountGems = Gems;
-    d.startSequence(d.UpdateGemsAmount());
+    add(Gems, "Gems", amount,
+        {&FortuneWheelManager::PreviousAmountGems, &FortuneWheelManager::CurrentAmountGems, &FortuneWheelManager::UpdateGemsAmount});
 }
 
 void Coins_manager::OnWinCoins() { addCoins(ws::Random::range(100, 1500)); }

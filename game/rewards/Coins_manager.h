@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Sequence.h"
 
 namespace ws {
 template <class T> class TypeBuilder;
@@ -55,6 +56,14 @@ public:
     static void reflect(ws::TypeBuilder<Coins_manager>& t);
 
 private:
+    /// The display's shown amounts and counter of one balance.
+    struct Counter {
+        int wildscope::FortuneWheelManager::*previous;
+        int wildscope::FortuneWheelManager::*current;
+        ws::Sequence (wildscope::FortuneWheelManager::*run)();
+    };
+    /// Adds to a balance, stores it and counts its label from the old to the new value.
+    void add(int& balance, const char* key, int amount, Counter counter);
     void addCoins(int amount);
     void addDiamonds(int amount);
     void addGems(int amount);
