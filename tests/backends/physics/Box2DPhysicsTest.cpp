@@ -74,7 +74,7 @@ TEST(Box2DPhysics, AHingeMotorBrakesAtItsTorqueAndLimitsHoldTheAngle) {
     // A brake: target speed 0 with the torque for 360 deg/s^2, from 720 deg/s: at rest after 2 s.
     Joint2DId hinge = p->createRevoluteJoint({.bodyB = wheel, .anchor = {3, 1}, .enableMotor = true,
                                               .maxMotorTorque = inertia * 2 * 3.14159265f});
-    ASSERT_TRUE(hinge);
+    ASSERT_TRUE(p->contains(hinge));
     p->setAngularVelocity(wheel, 720);
     for (int i = 0; i < 60; ++i) p->step(kDt);
     EXPECT_NEAR(p->angularVelocity(wheel), 360, 2);
@@ -92,7 +92,7 @@ TEST(Box2DPhysics, AHingeMotorBrakesAtItsTorqueAndLimitsHoldTheAngle) {
     EXPECT_EQ(p->createRevoluteJoint({.bodyB = Body2DId{}}), Joint2DId{});
 
     p->destroyBody(wheel);  // takes its joint along
-    EXPECT_FALSE(hinge);
+    EXPECT_FALSE(p->contains(hinge));
     p->jointAngle(hinge);
 }
 
