@@ -102,8 +102,12 @@ void UiModule::collect(SceneObject& o, int canvasOrder, const Affine2D& parentTr
     Circle2D clip = parentClip;
     if (rt) {
         const Rect r = rt->screenRect();
-        const float turn = o.transform().localEulerAngles().z;
-        if (turn != 0) xf = xf * Affine2D::rotation(turn, {r.x + r.width * rt->pivot.x, r.y + r.height * rt->pivot.y});
+        // Most elements are not turned; skip the angle conversion for them.
+        const Quat q = o.transform().localRotation();
+        if (q.z != 0 || q.x != 0 || q.y != 0) {
+            const float turn = o.transform().localEulerAngles().z;
+            if (turn != 0) xf = xf * Affine2D::rotation(turn, {r.x + r.width * rt->pivot.x, r.y + r.height * rt->pivot.y});
+        }
         if (auto* mask = o.getComponent<CircleMask>(); mask && mask->enabled())
             clip = {xf.apply({r.x + r.width * 0.5f, r.y + r.height * 0.5f}), std::min(r.width, r.height) * 0.5f};
     }
