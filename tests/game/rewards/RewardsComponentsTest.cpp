@@ -3,7 +3,7 @@
 #include <set>
 
 #include "engine/math/Random.h"
-#include "engine/services/SimulatedAds.h"
+#include "engine/platform/SimulatedAds.h"
 #include "game/prizewheel/MiniGameController.h"
 #include "game/rewards/Example_3Rewards.h"
 #include "game/rewards/ExchangeCoins.h"
