@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/scene/World.h"
-#include "engine/services/AdsSdk.h"
 #include "game/prizewheel/PrizeWheel.h"
 #include "game/prizewheel/WheelSpinButton.h"
 #include "game/rewards/Coins_manager.h"
@@ -48,11 +47,8 @@ void MiniGameController::Play() {
 void MiniGameController::ResetGame() {
     if (!object().activeInHierarchy()) return;
     freePlays = initialPlays;
-    if (RewardedVideo* video = ws::findObjectOfType<RewardedVideo>()) {
-        ws::Ads::sdk().loadRewardedVideo(RewardedVideo::RewardNo);
-        ws::Log::info("Reload RewardedVideo Reset Game ");
+    if (RewardedVideo* video = RewardedVideo::reloadAfterReward("Reload RewardedVideo Reset Game "))
         video->FreeTurnButton->interactable = false;
-    }
     CustomAnalytics::logLevelStarted("Spin", "GetFreeTurn");
 }
 

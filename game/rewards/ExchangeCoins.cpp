@@ -8,7 +8,6 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Settings.h"
 #include "engine/scene/World.h"
-#include "engine/services/AdsSdk.h"
 #include "game/core/PlayerPrefManager.h"
 #include "game/rewards/Coins_manager.h"
 #include "game/rewards/FortuneWheelManager.h"
@@ -54,12 +53,8 @@ void ExchangeCoins::onExchange() {
     d.Diamonds->text = "0";
     cm.Gems = 0;
     cm.diamonds = 0;
-    RewardedVideo* video = ws::findObjectOfType<RewardedVideo>();
-    if (video) {
-        ws::Ads::sdk().loadRewardedVideo(RewardedVideo::RewardNo);
-        ws::Log::info("Reload RewardedVideo Exchange");
+    if (RewardedVideo* video = RewardedVideo::reloadAfterReward("Reload RewardedVideo Exchange"))
         video->ExchnageCoinsButton->interactable = false;
-    }
     CustomAnalytics::logLevelStarted("Coins", "Exchange");
 }
 

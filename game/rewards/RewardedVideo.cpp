@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/scene/World.h"
 #include "engine/services/AdsSdk.h"
 
 namespace wildscope {
@@ -26,6 +27,14 @@ void RewardedVideo::OnShowRewardedVideo() {
         sdk.showRewardedVideo(0);
         RewardNo = 0;
     }
+}
+
+RewardedVideo* RewardedVideo::reloadAfterReward(const char* logLine) {
+    RewardedVideo* video = ws::findObjectOfType<RewardedVideo>();
+    if (!video) return nullptr;
+    ws::Ads::sdk().loadRewardedVideo(RewardNo);
+    ws::Log::info(logLine);
+    return video;
 }
 
 void RewardedVideo::onRewardedVideoAdShown() { ws::Log::info("Native Callabcks onRewardedVideoAdShown"); }

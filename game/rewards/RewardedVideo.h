@@ -26,6 +26,9 @@ public:
     void onEnable() override;
     /// The watch-a-video button.
     void OnShowRewardedVideo();
+    /// After a reward was used: when the scene has a RewardedVideo, asks for placement RewardNo
+    /// again and writes `logLine`; returns that component (nullptr when there is none).
+    static RewardedVideo* reloadAfterReward(const char* logLine);
     void onRewardedVideoAdShown();
     void onRewardedVideoAdCompleted();
 

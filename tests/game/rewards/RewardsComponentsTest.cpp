@@ -5,6 +5,7 @@
 #include "engine/math/Random.h"
 #include "engine/platform/SimulatedAds.h"
 #include "game/prizewheel/MiniGameController.h"
+#include "game/prizewheel/PrizeWheel.h"
 #include "game/rewards/Example_3Rewards.h"
 #include "game/rewards/ExchangeCoins.h"
 #include "game/rewards/RewardedVideo.h"
@@ -237,6 +238,39 @@ TEST_F(RewardsComponentsTest, TheWatchButtonPrefersPlacementOne) {
     EXPECT_EQ(ads->count(ws::AdRequestKind::ShowRewardedVideo, 1), 1);
     EXPECT_EQ(ads->count(ws::AdRequestKind::ShowRewardedVideo, 0), 0);
     EXPECT_EQ(RewardedVideo::RewardNo, 1);
+    ws::Ads::setSdk(nullptr);
+}
+
+TEST_F(RewardsComponentsTest, AControllerRunGameCountsFreePlaysAndARestartRelocksTheFreeTurn) {
+    ws::SimulatedAds* ads = engine->addModule(std::make_unique<ws::SimulatedAds>());
+    ws::Ads::setSdk(ads);
+    start(6, 5000);
+    PrizeWheel* wheel = buildWheel<Spin_wheel_1>({"Coins", "Empty", "Coins", "Empty"}, {90});
+    ws::SceneObject* game = &*manager->Games[6];
+    auto* controller = game->addComponent<MiniGameController>();
+    controller->wheels.push_back(wheel);
+    controller->initialPlays = 2;
+    controller->NoTriesPanel = display->NotEnoughTries;
+    auto* video = engine->createObject("RewardedVideo")->addComponent<RewardedVideo>();
+    video->FreeTurnButton = engine->createObject("FreeTurn")->addComponent<ws::Button>();
+    engine->frame();
+    for (int play = 0; play < 2; ++play) {
+        controller->Play();
+        seconds(4.7);
+        EXPECT_FALSE(display->NotEnoughTries->activeSelf());
+    }
+    EXPECT_EQ(manager->coins, 5000 - 600);
+    EXPECT_EQ(ws::Log::count(ws::LogLevel::Info, "check"), 2);
+    controller->Play();
+    EXPECT_TRUE(display->NotEnoughTries->activeSelf());
+    EXPECT_EQ(manager->coins, 5000 - 600);
+    video->FreeTurnButton->interactable = true;
+    ads->clearRequests();
+    controller->ResetGame();
+    EXPECT_EQ(controller->freePlays, 2);
+    EXPECT_FALSE(video->FreeTurnButton->interactable);
+    EXPECT_EQ(ads->count(ws::AdRequestKind::LoadRewardedVideo, RewardedVideo::RewardNo), 1);
+    EXPECT_EQ(sink.count("level_started_Spin_GetFreeTurn"), 1);
     ws::Ads::setSdk(nullptr);
 }
 
