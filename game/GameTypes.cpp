@@ -50,7 +50,22 @@
 #include "game/menus/RateUS.h"
 #include "game/menus/SettingPanel.h"
 #include "game/menus/loadingcustom.h"
+#include "game/prizewheel/MiniGameController.h"
+#include "game/prizewheel/PrizeWheel.h"
+#include "game/prizewheel/TreasureHunt.h"
+#include "game/prizewheel/WheelSpinButton.h"
+#include "game/prizewheel/WheelView.h"
+#include "game/rewards/Coins_manager.h"
+#include "game/rewards/Example_3Rewards.h"
+#include "game/rewards/ExchangeCoins.h"
+#include "game/rewards/FortuneWheelManager.h"
+#include "game/rewards/GetFreeTurn.h"
+#include "game/rewards/GiveReward.h"
+#include "game/rewards/Handling.h"
+#include "game/rewards/PrioritiesWheel.h"
 #include "game/rewards/RewardedVideo.h"
+#include "game/rewards/Spin_wheel_1.h"
+#include "game/rewards/TryManager.h"
 #include "game/services/AdsConsentFirstController.h"
 #include "game/services/BackToMainMenuAd.h"
 #include "game/services/GameId.h"
@@ -137,6 +152,21 @@ void registerGameTypes(ws::TypeRegistry& types) {
     types.add<fireOn>("fireOn");
     types.add<camoff>("camoff");
     types.add<SurfaceImpact>("SurfaceImpact");
+    types.add<Coins_manager>("Coins_manager");
+    types.add<FortuneWheelManager>("FortuneWheelManager");
+    types.add<Spin_wheel_1>("Spin_wheel_1");
+    types.add<PrioritiesWheel>("PrioritiesWheel");
+    types.add<TryManager>("TryManager");
+    types.add<GetFreeTurn>("GetFreeTurn");
+    types.add<Handling>("Handling");
+    types.add<ExchangeCoins>("ExchangeCoins");
+    types.add<GiveReward>("GiveReward");
+    types.add<Example_3Rewards>("Example_3Rewards");
+    types.add<PrizeWheel>("PrizeWheel");
+    types.add<WheelView>("WheelView");
+    types.add<WheelSpinButton>("WheelSpinButton");
+    types.add<MiniGameController>("MiniGameController");
+    types.add<TreasureHunt>("TreasureHunt");
 }
 
 }  // namespace wildscope

@@ -30,6 +30,7 @@ b2BodyType toB2(BodyType2D t) {
 }
 
 struct FixtureEntry;
+struct JointEntry;
 
 struct BodyEntry {
     Body2DId id;
@@ -37,6 +38,14 @@ struct BodyEntry {
     BodyType2D type = BodyType2D::Static;
     std::uint64_t userValue = 0;
     std::vector<FixtureEntry*> fixtures;
+    std::vector<JointEntry*> joints;
+};
+
+struct JointEntry {
+    Joint2DId id;
+    b2RevoluteJoint* joint = nullptr;
+    BodyEntry* a = nullptr;  // null: the world
+    BodyEntry* b = nullptr;
 };
 
 struct FixtureEntry {
@@ -112,6 +121,8 @@ public:
         BodyEntry* b = find(id, "destroyBody");
         if (!b) return;
         for (FixtureEntry* f : b->fixtures) m_fixtures.remove(f->id);
+        // Box2D takes the body's joints with it; forget them on the other side too.
+        for (JointEntry* j : std::vector<JointEntry*>(b->joints)) forgetJoint(*j);
         m_world.DestroyBody(b->body);
         m_bodies.remove(id);
     }
@@ -226,9 +237,102 @@ public:
         return f ? f->body->id : Body2DId{};
     }
 
+    float bodyInertia(Body2DId id) const override {
+        const BodyEntry* b = find(id, "bodyInertia");
+        return b ? b->body->GetInertia() : 0.0f;
+    }
+
+    bool contains(Joint2DId id) const override { return m_joints.contains(id); }
+
+    Joint2DId createRevoluteJoint(const RevoluteJoint2DDef& def) override {
+        BodyEntry* b = find(def.bodyB, "createRevoluteJoint");
+        BodyEntry* a = def.bodyA ? find(def.bodyA, "createRevoluteJoint") : nullptr;
+        if (!b || (def.bodyA && !a)) return {};
+        if (!finite(def.anchor) || !std::isfinite(def.motorSpeed) || !std::isfinite(def.maxMotorTorque) ||
+            !std::isfinite(def.lowerAngle) || !std::isfinite(def.upperAngle) || def.lowerAngle > def.upperAngle) {
+            Log::error("Physics2D: createRevoluteJoint with a non-finite value or lower limit above upper");
+            return {};
+        }
+        b2RevoluteJointDef jd;
+        jd.Initialize(a ? a->body : ground(), b->body, toB2(def.anchor));
+        jd.enableMotor = def.enableMotor;
+        jd.motorSpeed = def.motorSpeed * math::kDeg2Rad;
+        jd.maxMotorTorque = std::max(0.0f, def.maxMotorTorque);
+        jd.enableLimit = def.enableLimit;
+        jd.lowerAngle = def.lowerAngle * math::kDeg2Rad;
+        jd.upperAngle = def.upperAngle * math::kDeg2Rad;
+        jd.collideConnected = def.collideConnected;
+        auto entry = std::make_unique<JointEntry>();
+        entry->joint = static_cast<b2RevoluteJoint*>(m_world.CreateJoint(&jd));
+        entry->a = a;
+        entry->b = b;
+        JointEntry* raw = entry.get();
+        raw->id = m_joints.insert(std::move(entry));
+        b->joints.push_back(raw);
+        if (a) a->joints.push_back(raw);
+        return raw->id;
+    }
+
+    void destroyJoint(Joint2DId id) override {
+        JointEntry* j = find(id, "destroyJoint");
+        if (!j) return;
+        m_world.DestroyJoint(j->joint);
+        forgetJoint(*j);
+    }
+
+    void setJointMotor(Joint2DId id, bool enabled, float speed, float maxTorque) override {
+        JointEntry* j = find(id, "setJointMotor");
+        if (!j) return;
+        if (!std::isfinite(speed) || !std::isfinite(maxTorque)) {
+            Log::error("Physics2D: setJointMotor with a non-finite value ignored");
+            return;
+        }
+        j->joint->EnableMotor(enabled);
+        j->joint->SetMotorSpeed(speed * math::kDeg2Rad);
+        j->joint->SetMaxMotorTorque(std::max(0.0f, maxTorque));
+        j->b->body->SetAwake(true);
+    }
+
+    void setJointLimits(Joint2DId id, bool enabled, float lower, float upper) override {
+        JointEntry* j = find(id, "setJointLimits");
+        if (!j) return;
+        if (!std::isfinite(lower) || !std::isfinite(upper) || lower > upper) {
+            Log::error(fmt::format("Physics2D: joint limits {} .. {} ignored", lower, upper));
+            return;
+        }
+        j->joint->EnableLimit(enabled);
+        j->joint->SetLimits(lower * math::kDeg2Rad, upper * math::kDeg2Rad);
+        j->b->body->SetAwake(true);
+    }
+
+    float jointAngle(Joint2DId id) const override {
+        const JointEntry* j = find(id, "jointAngle");
+        return j ? j->joint->GetJointAngle() * math::kRad2Deg : 0.0f;
+    }
+    float jointSpeed(Joint2DId id) const override {
+        const JointEntry* j = find(id, "jointSpeed");
+        return j ? j->joint->GetJointSpeed() * math::kRad2Deg : 0.0f;
+    }
+
 private:
     BodyEntry* find(Body2DId id, const char* what) const { return m_bodies.find(id, what, "body"); }
     FixtureEntry* find(Fixture2DId id, const char* what) const { return m_fixtures.find(id, what, "fixture"); }
+    JointEntry* find(Joint2DId id, const char* what) const { return m_joints.find(id, what, "joint"); }
+
+    // Joints to "the world" hang on one static body that has no fixtures and no id.
+    b2Body* ground() {
+        if (!m_ground) {
+            b2BodyDef bd;
+            m_ground = m_world.CreateBody(&bd);
+        }
+        return m_ground;
+    }
+
+    void forgetJoint(JointEntry& j) {
+        std::erase(j.b->joints, &j);
+        if (j.a) std::erase(j.a->joints, &j);
+        m_joints.remove(j.id);
+    }
 
     static bool validShape(const Shape2D& shape) {
         if (auto* c = std::get_if<CircleShape2D>(&shape)) {
@@ -303,6 +407,8 @@ private:
     b2World m_world;
     PhysicsSlots<Body2DTag, BodyEntry> m_bodies{"Physics2D"};
     PhysicsSlots<Fixture2DTag, FixtureEntry> m_fixtures{"Physics2D"};
+    PhysicsSlots<Joint2DTag, JointEntry> m_joints{"Physics2D"};
+    b2Body* m_ground = nullptr;
     std::vector<Contact2DEvent> m_events;
     bool m_inStep = false;
 };

@@ -17,6 +17,12 @@ struct NullPhysics2DServer::Body {
     std::vector<Fixture2DId> fixtures;
 };
 
+// Joints are kept as records only: the null server solves no constraints.
+struct NullPhysics2DServer::Joint {
+    RevoluteJoint2DDef def;
+    float referenceAngle = 0;
+};
+
 struct NullPhysics2DServer::Fixture {
     Fixture2DId id;
     Body2DId body;
@@ -57,7 +63,8 @@ bool touching(const WorldShape& a, const WorldShape& b) {
 
 NullPhysics2DServer::NullPhysics2DServer()
     : m_bodies(std::make_unique<PhysicsSlots<Body2DTag, Body>>("Physics2D")),
-      m_fixtures(std::make_unique<PhysicsSlots<Fixture2DTag, Fixture>>("Physics2D")) {}
+      m_fixtures(std::make_unique<PhysicsSlots<Fixture2DTag, Fixture>>("Physics2D")),
+      m_joints(std::make_unique<PhysicsSlots<Joint2DTag, Joint>>("Physics2D")) {}
 NullPhysics2DServer::~NullPhysics2DServer() = default;
 
 NullPhysics2DServer::Body* NullPhysics2DServer::find(Body2DId id, const char* what) const {
@@ -162,6 +169,11 @@ void NullPhysics2DServer::destroyBody(Body2DId id) {
         forget(f);
         m_fixtures->remove(f);
     }
+    std::vector<Joint2DId> gone;
+    m_joints->forEach([&](Joint2DId j, const Joint& e) {
+        if (e.def.bodyA == id || e.def.bodyB == id) gone.push_back(j);
+    });
+    for (Joint2DId j : gone) m_joints->remove(j);
     m_bodies->remove(id);
 }
 void NullPhysics2DServer::setBodyTransform(Body2DId id, Vec2 position, float angle) {
@@ -261,6 +273,52 @@ Fixture2DDef NullPhysics2DServer::fixtureDef(Fixture2DId id) const {
 Body2DId NullPhysics2DServer::fixtureBody(Fixture2DId id) const {
     const Fixture* f = find(id, "fixtureBody");
     return f ? f->body : Body2DId{};
+}
+
+float NullPhysics2DServer::bodyInertia(Body2DId id) const {
+    find(id, "bodyInertia");
+    return 0.0f;
+}
+
+Joint2DId NullPhysics2DServer::createRevoluteJoint(const RevoluteJoint2DDef& def) {
+    Body* b = find(def.bodyB, "createRevoluteJoint");
+    Body* a = def.bodyA ? find(def.bodyA, "createRevoluteJoint") : nullptr;
+    if (!b || (def.bodyA && !a)) return {};
+    auto j = std::make_unique<Joint>();
+    j->def = def;
+    j->referenceAngle = b->def.angle - (a ? a->def.angle : 0.0f);
+    return m_joints->insert(std::move(j));
+}
+void NullPhysics2DServer::destroyJoint(Joint2DId id) {
+    if (m_joints->find(id, "destroyJoint", "joint")) m_joints->remove(id);
+}
+void NullPhysics2DServer::setJointMotor(Joint2DId id, bool enabled, float speed, float maxTorque) {
+    if (Joint* j = m_joints->find(id, "setJointMotor", "joint")) {
+        j->def.enableMotor = enabled;
+        j->def.motorSpeed = speed;
+        j->def.maxMotorTorque = maxTorque;
+    }
+}
+void NullPhysics2DServer::setJointLimits(Joint2DId id, bool enabled, float lower, float upper) {
+    if (Joint* j = m_joints->find(id, "setJointLimits", "joint")) {
+        j->def.enableLimit = enabled;
+        j->def.lowerAngle = lower;
+        j->def.upperAngle = upper;
+    }
+}
+float NullPhysics2DServer::jointAngle(Joint2DId id) const {
+    const Joint* j = m_joints->find(id, "jointAngle", "joint");
+    if (!j) return 0.0f;
+    const Body* a = m_bodies->get(j->def.bodyA);
+    const Body* b = m_bodies->get(j->def.bodyB);
+    return (b ? b->def.angle : 0.0f) - (a ? a->def.angle : 0.0f) - j->referenceAngle;
+}
+float NullPhysics2DServer::jointSpeed(Joint2DId id) const {
+    const Joint* j = m_joints->find(id, "jointSpeed", "joint");
+    if (!j) return 0.0f;
+    const Body* a = m_bodies->get(j->def.bodyA);
+    const Body* b = m_bodies->get(j->def.bodyB);
+    return (b ? b->def.angularVelocity : 0.0f) - (a ? a->def.angularVelocity : 0.0f);
 }
 
 }  // namespace ws

@@ -50,9 +50,19 @@ public:
     Fixture2DDef fixtureDef(Fixture2DId id) const override;
     Body2DId fixtureBody(Fixture2DId id) const override;
 
+    float bodyInertia(Body2DId id) const override;
+    bool contains(Joint2DId id) const override { return m_joints->contains(id); }
+    Joint2DId createRevoluteJoint(const RevoluteJoint2DDef& def) override;
+    void destroyJoint(Joint2DId id) override;
+    void setJointMotor(Joint2DId id, bool enabled, float speed, float maxTorque) override;
+    void setJointLimits(Joint2DId id, bool enabled, float lower, float upper) override;
+    float jointAngle(Joint2DId id) const override;
+    float jointSpeed(Joint2DId id) const override;
+
 private:
     struct Body;
     struct Fixture;
+    struct Joint;
     Body* find(Body2DId id, const char* what) const;
     Fixture* find(Fixture2DId id, const char* what) const;
     void collectContacts();
@@ -60,6 +70,7 @@ private:
 
     std::unique_ptr<PhysicsSlots<Body2DTag, Body>> m_bodies;
     std::unique_ptr<PhysicsSlots<Fixture2DTag, Fixture>> m_fixtures;
+    std::unique_ptr<PhysicsSlots<Joint2DTag, Joint>> m_joints;
     Vec2 m_gravity{0, -9.81f};
     std::vector<Contact2DEvent> m_events;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> m_touching;  // fixture id keys, lower first

@@ -4,8 +4,10 @@
 // in degrees per second. Ids are plain handles; `contains` tells whether one is still live, and
 // calls with a stale id log an error and do nothing. Depends on: engine/math, engine/core/Handle.h. Backends:
 // engine/backends/Box2DPhysics.h; NullPhysics2DServer without a library.
+// Revolute joints pin a body to another (or to the world) at a point, with an optional motor (a
+// target speed under a torque budget: speed 0 makes a brake) and optional angle limits.
 // Limits: contacts need at least one dynamic body (kinematic-static and kinematic-kinematic
-// pairs never touch); no joints, no ray casts.
+// pairs never touch); no other joints, no ray casts.
 #pragma once
 
 #include <cstdint>
@@ -19,10 +21,13 @@ namespace ws {
 
 struct Body2DTag;
 struct Fixture2DTag;
+struct Joint2DTag;
 /// A 2D body.
 using Body2DId = Handle<Body2DTag>;
 /// A fixture (collision shape) on a 2D body.
 using Fixture2DId = Handle<Fixture2DTag>;
+/// A joint between two 2D bodies (it goes with either body).
+using Joint2DId = Handle<Joint2DTag>;
 
 enum class BodyType2D { Static, Kinematic, Dynamic };
 
@@ -67,6 +72,23 @@ struct Fixture2DDef {
     bool isSensor = false;
     /// The caller's own value, returned in events.
     std::uint64_t userValue = 0;
+};
+
+/// A hinge: `bodyB` turns about the world point `anchor` relative to `bodyA` (empty: the world).
+/// Angles in degrees relative to the pose at creation, speeds in degrees per second.
+struct RevoluteJoint2DDef {
+    Body2DId bodyA;
+    Body2DId bodyB;
+    Vec2 anchor;
+    bool enableMotor = false;
+    float motorSpeed = 0.0f;
+    /// Torque budget of the motor, N·m (mass units × units² / s²); 0 leaves the joint free.
+    float maxMotorTorque = 0.0f;
+    bool enableLimit = false;
+    float lowerAngle = 0.0f;
+    float upperAngle = 0.0f;
+    /// Whether the two bodies still collide with each other.
+    bool collideConnected = false;
 };
 
 /// Two fixtures started (or stopped) touching.
@@ -133,6 +155,20 @@ public:
     virtual void setFixtureDef(Fixture2DId id, const Fixture2DDef& def) = 0;
     virtual Fixture2DDef fixtureDef(Fixture2DId id) const = 0;
     virtual Body2DId fixtureBody(Fixture2DId id) const = 0;
+
+    /// Rotational inertia about the centre of mass (from the fixtures' densities); 0 for static bodies.
+    virtual float bodyInertia(Body2DId id) const = 0;
+    virtual bool contains(Joint2DId id) const = 0;
+    /// Needs `bodyB`; returns an empty id (and logs) when a body is missing or the def is not finite.
+    virtual Joint2DId createRevoluteJoint(const RevoluteJoint2DDef& def) = 0;
+    virtual void destroyJoint(Joint2DId id) = 0;
+    virtual void setJointMotor(Joint2DId id, bool enabled, float speed, float maxTorque) = 0;
+    /// Limits in degrees; lower must not exceed upper.
+    virtual void setJointLimits(Joint2DId id, bool enabled, float lower, float upper) = 0;
+    /// Degrees turned by bodyB relative to bodyA since creation.
+    virtual float jointAngle(Joint2DId id) const = 0;
+    /// Degrees per second.
+    virtual float jointSpeed(Joint2DId id) const = 0;
 };
 
 }  // namespace ws

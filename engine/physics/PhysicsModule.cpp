@@ -8,6 +8,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/NullPhysics2DServer.h"
 #include "engine/physics/NullPhysicsServer.h"
@@ -462,6 +463,7 @@ void registerPhysicsComponents(TypeRegistry& types) {
     types.add<BoxCollider2D, Collider2D>("BoxCollider2D");
     types.add<CircleCollider2D, Collider2D>("CircleCollider2D");
     types.add<Rigidbody2D>("Rigidbody2D");
+    types.add<HingeJoint2D>("HingeJoint2D");
 }
 
 }  // namespace ws

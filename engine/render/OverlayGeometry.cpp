@@ -36,6 +36,25 @@ std::vector<OverlayVertex> clipPlane(const std::vector<OverlayVertex>& poly, int
     return out;
 }
 
+// Polygon clip against the half plane n·p >= k.
+std::vector<OverlayVertex> clipLine(const std::vector<OverlayVertex>& poly, Vec2 n, float k) {
+    std::vector<OverlayVertex> out;
+    auto side = [&](const OverlayVertex& v) { return n.x * v.pos.x + n.y * v.pos.y - k; };
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const OverlayVertex& a = poly[i];
+        const OverlayVertex& b = poly[(i + 1) % poly.size()];
+        const float sa = side(a), sb = side(b);
+        if (sa >= 0) out.push_back(a);
+        if ((sa >= 0) != (sb >= 0)) {
+            const float t = sa / (sa - sb);
+            out.push_back({a.pos + (b.pos - a.pos) * t, a.uv + (b.uv - a.uv) * t});
+        }
+    }
+    return out;
+}
+
+constexpr int kCircleSides = 64;
+
 }  // namespace
 
 std::vector<OverlayVertex> OverlayGeometry::triangles(const OverlayQuad& q, const ScreenRect* clipRect) {
@@ -95,7 +114,40 @@ std::vector<OverlayVertex> OverlayGeometry::triangles(const OverlayQuad& q, cons
             }
         }
     }
-    return clipRect ? clip(out, *clipRect) : out;
+    if (!q.transform.isIdentity())
+        for (OverlayVertex& v : out) v.pos = q.transform.apply(v.pos);
+    if (clipRect) out = clip(out, *clipRect);
+    if (q.circleClip.radius > 0) out = clip(out, q.circleClip);
+    return out;
+}
+
+std::vector<OverlayVertex> OverlayGeometry::clip(const std::vector<OverlayVertex>& tris, const Circle2D& circle) {
+    std::vector<OverlayVertex> out;
+    const float r = circle.radius;
+    // The polygon's edges sit at this distance from the centre.
+    const float inner = r * std::cos(math::kPi / kCircleSides);
+    for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+        std::vector<OverlayVertex> poly{tris[i], tris[i + 1], tris[i + 2]};
+        float far = 0, lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+        for (const OverlayVertex& v : poly) {
+            const Vec2 d = v.pos - circle.center;
+            far = std::max(far, d.length());
+            lo[0] = std::min(lo[0], d.x), lo[1] = std::min(lo[1], d.y);
+            hi[0] = std::max(hi[0], d.x), hi[1] = std::max(hi[1], d.y);
+        }
+        if (far <= inner) {
+            out.insert(out.end(), poly.begin(), poly.end());
+            continue;
+        }
+        if (lo[0] > r || lo[1] > r || hi[0] < -r || hi[1] < -r) continue;
+        for (int k = 0; k < kCircleSides && !poly.empty(); ++k) {
+            const float a = 2 * math::kPi * (float(k) + 0.5f) / kCircleSides;
+            const Vec2 n{-std::cos(a), -std::sin(a)};  // inward
+            poly = clipLine(poly, n, n.x * circle.center.x + n.y * circle.center.y - inner);
+        }
+        for (size_t k = 1; k + 1 < poly.size(); ++k) out.insert(out.end(), {poly[0], poly[k], poly[k + 1]});
+    }
+    return out;
 }
 
 std::vector<OverlayVertex> OverlayGeometry::clip(const std::vector<OverlayVertex>& tris, const ScreenRect& rect) {

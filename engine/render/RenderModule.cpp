@@ -333,6 +333,9 @@ void RenderModule::drawUi(const std::vector<UiDrawCommand>& list) {
     const float sx = screen.x > 0 ? W / screen.x : 1.0f, sy = screen.y > 0 ? H / screen.y : 1.0f;
     // UI rectangles have their origin at the bottom left; the overlay's is at the top left.
     auto toTop = [&](const Rect& r) { return ScreenRect{r.x * sx, H - (r.y + r.height) * sy, r.width * sx, r.height * sy}; };
+    // The same flip for turned elements: their map is carried into overlay pixels.
+    const Affine2D flip = Affine2D::scaleMove({sx, -sy}, {0, H});
+    const Affine2D unflip = Affine2D::scaleMove({1 / sx, -1 / sy}, {0, H / sy});
     for (const UiDrawCommand& c : list) {
         ScreenRect rect = toTop(c.rect);
         if (c.kind == UiDrawCommand::Kind::Text) {
@@ -351,6 +354,8 @@ void RenderModule::drawUi(const std::vector<UiDrawCommand>& list) {
         OverlayQuad q;
         q.rect = rect;
         q.color = c.color;
+        if (!c.transform.isIdentity()) q.transform = flip * c.transform * unflip;
+        if (c.circleClip.radius > 0) q.circleClip = {flip.apply(c.circleClip.center), c.circleClip.radius * sy};
         if (!c.spriteFile.empty()) q.texture = spriteTexture(c.spriteFile);
         if (c.imageType == ImageType::Filled) {
             q.filled = true;

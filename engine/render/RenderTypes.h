@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/math/Affine2D.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
@@ -282,6 +283,10 @@ struct OverlayQuad {
     Color color = Color::white();
     bool filled = false;  ///< apply `fill`
     FillDesc fill;
+    /// Maps the (filled) rectangle onto the screen: turned quads. Identity by default.
+    Affine2D transform;
+    /// When its radius is positive, only pixels inside this circle are drawn (after `transform`).
+    Circle2D circleClip;
 };
 
 /// A run of text laid out in a rectangle, with optional rich-text markup.

@@ -34,6 +34,8 @@ public:
     bool richText = true;
     bool bold = false;
 
+    /// By name "SetText", so scene events can write a label.
+    void setText(std::string s) { text = std::move(s); }
     static void reflect(TypeBuilder<Text>& t);
 };
 

@@ -4,53 +4,18 @@
 #include "engine/core/Reflection.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CircleMask.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
+#include "engine/ui/UiEventCodec.h"
 #include "engine/ui/UiModule.h"
 #include "engine/input/Input.h"
 
 namespace ws {
 
 // ---- bindings ---------------------------------------------------------------------------------
-
-template <>
-struct Codec<UiEvent> {
-    static void read(UiEvent& m, const Data& d, ReadContext& ctx) {
-        if (d.isNull()) return;
-        if (!d.isArray()) { ctx.error("expected a list of bindings"); return; }
-        m.bindings.clear();
-        for (size_t i = 0; i < d.items.size(); ++i) {
-            ReadContext::Scope s(ctx, std::to_string(i));
-            const Data& b = d.items[i];
-            EventBinding e;
-            if (const Data* t = b.find("target")) Codec<Ref<SceneObject>>::read(e.target, *t, ctx);
-            e.component = b.getString("component");
-            e.method = b.getString("method");
-            if (const Data* a = b.find("arg")) e.arg = *a;
-            if (e.method.empty()) { ctx.error("a binding needs a method"); continue; }
-            m.bindings.push_back(std::move(e));
-        }
-    }
-    static Data write(const UiEvent& m) {
-        Data a = Data::makeArray();
-        for (const auto& b : m.bindings) {
-            Data o = Data::makeObject();
-            o.set("target", detail::objectPath(b.target.getOrNull()));
-            o.set("component", Data::makeString(b.component));
-            o.set("method", Data::makeString(b.method));
-            if (!b.arg.isNull()) o.set("arg", b.arg);
-            a.items.push_back(std::move(o));
-        }
-        return a;
-    }
-    static void copy(const UiEvent& s, UiEvent& d, const CloneMap& map) {
-        d.bindings = s.bindings;
-        for (size_t i = 0; i < s.bindings.size(); ++i)
-            Codec<Ref<SceneObject>>::copy(s.bindings[i].target, d.bindings[i].target, map);
-    }
-};
 
 Value valueFromData(const Data& d) {
     switch (d.kind) {
@@ -255,7 +220,7 @@ void Graphic::reflect(TypeBuilder<Graphic>& t) {
 }
 void Text::reflect(TypeBuilder<Text>& t) {
     t.field("text", &Text::text).field("fontSize", &Text::fontSize).field("alignment", &Text::alignment)
-        .field("richText", &Text::richText).field("bold", &Text::bold);
+        .field("richText", &Text::richText).field("bold", &Text::bold).method("SetText", &Text::setText);
 }
 void Image::reflect(TypeBuilder<Image>& t) {
     t.field("sprite", &Image::sprite).field("type", &Image::type).field("fillMethod", &Image::fillMethod)
@@ -290,6 +255,7 @@ void registerUiComponents(TypeRegistry& types) {
     types.add<Graphic>("Graphic");
     types.add<Text, Graphic>("Text");
     types.add<Image, Graphic>("Image");
+    types.add<CircleMask>("CircleMask");
     types.add<Selectable>("Selectable");
     types.add<Button, Selectable>("Button");
     types.add<Slider, Selectable>("Slider");

@@ -5,6 +5,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CircleMask.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Sprite.h"
 
@@ -93,9 +94,23 @@ std::vector<Canvas*> UiModule::canvasesInOrder() const {
     return out;
 }
 
-void UiModule::collect(SceneObject& o, int canvasOrder, std::vector<UiDrawCommand>& out) const {
+void UiModule::collect(SceneObject& o, int canvasOrder, const Affine2D& parentTransform, const Circle2D& parentClip,
+                       std::vector<UiDrawCommand>& out) const {
     if (!o.activeInHierarchy()) return;
     RectTransform* rt = o.getComponent<RectTransform>();
+    Affine2D xf = parentTransform;
+    Circle2D clip = parentClip;
+    if (rt) {
+        const Rect r = rt->screenRect();
+        // Most elements are not turned; skip the angle conversion for them.
+        const Quat q = o.transform().localRotation();
+        if (q.z != 0 || q.x != 0 || q.y != 0) {
+            const float turn = o.transform().localEulerAngles().z;
+            if (turn != 0) xf = xf * Affine2D::rotation(turn, {r.x + r.width * rt->pivot.x, r.y + r.height * rt->pivot.y});
+        }
+        if (auto* mask = o.getComponent<CircleMask>(); mask && mask->enabled())
+            clip = {xf.apply({r.x + r.width * 0.5f, r.y + r.height * 0.5f}), std::min(r.width, r.height) * 0.5f};
+    }
     if (rt) {
         Selectable* sel = o.getComponent<Selectable>();
         for (const auto& comp : o.components()) {
@@ -117,8 +132,16 @@ void UiModule::collect(SceneObject& o, int canvasOrder, std::vector<UiDrawComman
                 cmd.fillOrigin = img->fillOrigin;
                 cmd.fillClockwise = img->fillClockwise;
                 cmd.fillAmount = img->fillAmount();
+                cmd.transform = xf;
+                cmd.circleClip = clip;
             } else if (auto* txt = dynamic_cast<Text*>(g)) {
                 cmd.kind = UiDrawCommand::Kind::Text;
+                // Upright: the label only moves with the turn of its parents.
+                const Vec2 mid{cmd.rect.x + cmd.rect.width * 0.5f, cmd.rect.y + cmd.rect.height * 0.5f};
+                const Vec2 moved = xf.apply(mid);
+                if (clip.radius > 0 && !clip.contains(moved)) continue;
+                cmd.rect.x += moved.x - mid.x;
+                cmd.rect.y += moved.y - mid.y;
                 cmd.text = txt->text;
                 Canvas* c = rt->canvas();
                 cmd.fontSize = float(txt->fontSize) * (c ? c->scaleFactor() : 1.0f);
@@ -131,12 +154,12 @@ void UiModule::collect(SceneObject& o, int canvasOrder, std::vector<UiDrawComman
             out.push_back(std::move(cmd));
         }
     }
-    for (const auto& ch : o.children()) collect(*ch, canvasOrder, out);
+    for (const auto& ch : o.children()) collect(*ch, canvasOrder, xf, clip, out);
 }
 
 void UiModule::drawGui() {
     m_draw.clear();
-    for (Canvas* c : canvasesInOrder()) collect(c->object(), c->sortingOrder, m_draw);
+    for (Canvas* c : canvasesInOrder()) collect(c->object(), c->sortingOrder, {}, {}, m_draw);
 }
 
 namespace {

@@ -2,12 +2,17 @@
 // (at the input poll, after the input module), and the canvases become a draw list at drawGui,
 // which the renderer draws (the null renderer ignores it). Canvases register here while enabled,
 // so neither step walks the scene. Also registers the sprite loader.
+// An element turned about z (its transform's rotation) turns its graphics and children about its
+// pivot; texts keep upright and only move with the turn, so labels on a wheel stay readable. A
+// CircleMask clips its own and its children's images to the circle in its rectangle. Limits: hit
+// tests use the unturned rectangles; masked texts are dropped when their centre is outside.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/math/Affine2D.h"
 #include "engine/math/Vec.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Graphic.h"
@@ -36,6 +41,10 @@ struct UiDrawCommand {
     bool richText = true;
     bool bold = false;
     int canvasOrder = 0;
+    /// Turn of the element and its parents, in the same pixels as `rect` (identity when none).
+    Affine2D transform;
+    /// The nearest CircleMask's circle, in the same pixels (radius 0: none).
+    Circle2D circleClip;
 };
 
 class UiModule : public EngineModule {
@@ -62,7 +71,8 @@ private:
     struct Press {
         Ref<Selectable> target;
     };
-    void collect(SceneObject& o, int canvasOrder, std::vector<UiDrawCommand>& out) const;
+    void collect(SceneObject& o, int canvasOrder, const Affine2D& parentTransform, const Circle2D& clip,
+                 std::vector<UiDrawCommand>& out) const;
     void pressAt(Press& p, Vec2 pos);
     void release(Press& p, Vec2 pos);
 

@@ -20,6 +20,7 @@
 #include "game/menus/MainMenuScript.h"
 #include "game/menus/MenuScriptxx.h"
 #include "game/menus/SettingPanel.h"
+#include "game/rewards/Coins_manager.h"
 #include "game/rewards/ExchangeCoins.h"
 #include "game/rewards/GetFreeTurn.h"
 #include "game/rewards/RewardedVideo.h"
@@ -82,6 +83,8 @@ public:
             restorer(ExchangeCoins::IsExchangeCoins),
             restorer(GetFreeTurn::IsGetFreeTurn),
             restorer(RewardedVideo::RewardNo),
+            restorer(Coins_manager::instance),
+            restorer(Coins_manager::MiniGamesIndex),
             restorer(DamageManager::KilledAnimal),
             restorer(GlobalScripts::CurrLevelIndex),
             restorer(GlobalScripts::GameStarted),

@@ -1,7 +1,6 @@
-// The rewarded-video offer of the spin-wheel screen: the two reward buttons that the ad facade
-// unlocks once a video has been watched to the end, and the placement last shown. The button
-// logic (watch, preload, reload) joins this class with the rewards work; the ad facade needs only
-// the fields.
+// The rewarded-video offer of the spin-wheel screen: the watch button (preload, then show
+// placement 1 before 0), the placement last shown, and the two reward buttons that the ad facade
+// unlocks once a video has been watched to the end.
 #pragma once
 
 #include "engine/core/Object.h"
@@ -23,6 +22,15 @@ public:
     ws::Ref<ws::Button> ExchnageCoinsButton;
     /// The free-turn button; interactive only after a completed video.
     ws::Ref<ws::Button> FreeTurnButton;
+
+    void onEnable() override;
+    /// The watch-a-video button.
+    void OnShowRewardedVideo();
+    /// After a reward was used: when the scene has a RewardedVideo, asks for placement RewardNo
+    /// again and writes `logLine`; returns that component (nullptr when there is none).
+    static RewardedVideo* reloadAfterReward(const char* logLine);
+    void onRewardedVideoAdShown();
+    void onRewardedVideoAdCompleted();
 
     static void reflect(ws::TypeBuilder<RewardedVideo>& t);
 };

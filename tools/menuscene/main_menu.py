@@ -463,13 +463,28 @@ def more_apps_panel():
     ])
 
 
+# The rewards screen's place in the build list. The free-turn component's scene loader takes the
+# position as its argument; the copy on these buttons stays disabled so it offers no free turn.
+SPIN_WHEEL_BUILD_INDEX = 2
+
+
+def spin_wheel_button(name, pos, caption="SPIN"):
+    b = icon_button(name, caption, "", "icon_star", pos,
+                    [bind("Canvas/MainMenuPanel/" + name, "GetFreeTurn", "LoadScene", SPIN_WHEEL_BUILD_INDEX), CLICK])
+    b["components"] = [{"type": "GetFreeTurn", "enabled": False}]
+    return b
+
+
 def watch_video_panel():
     return modal("WatchVideo", (600, 340), [
         label("WatchTitle", "EARN COINS", (0, 110), (520, 56), 40, GOLD, bold=True),
         node("CoinPile", [rt((-200, 20), (90, 90)), image(WHITE, "icon_coin", raycast=False)]),
         label("WatchText", "Coins come from clean shots:\n100 for a head shot, 50 for a body shot.", (70, 20),
               (420, 90), 22, LIGHT, align=3),
-        button("WatchClose", "GOT IT", (0, -110), (220, 56),
+        button("WatchSpin", "SPIN THE WHEEL", (-130, -110), (240, 56),
+               [bind("Canvas/WatchVideo/WatchSpin", "GetFreeTurn", "LoadScene", SPIN_WHEEL_BUILD_INDEX), CLICK], font=22,
+               comps=[{"type": "GetFreeTurn", "enabled": False}]),
+        button("WatchClose", "GOT IT", (150, -110), (220, 56),
                [bind("MenuScripts", "MenuScriptxx", "No"), set_active(ADICON, True), CLICK],
                font=24),
     ])
@@ -507,7 +522,7 @@ def main():
 
     main_panel = kids[names.index("MainMenuPanel")]
     mp = [c for c in main_panel["children"] if c["name"] not in
-          ("CornerButtons", "SettingsBtn", "RateStarsBtn", "AppsBtn", "CoinsBtn", "Adicon", "NewsBanner")]
+          ("CornerButtons", "SettingsBtn", "RateStarsBtn", "AppsBtn", "CoinsBtn", "SpinBtn", "Adicon", "NewsBanner")]
     ms = "MenuScripts"
     mp += [
         icon_button("SettingsBtn", "SETTINGS", "\u2699", None, (-370, 90),
@@ -517,6 +532,7 @@ def main():
         icon_button("AppsBtn", "APPS", "", "icon_gun", (-170, 90), [bind(ms, "MenuScriptxx", "MoreApps"), CLICK]),
         icon_button("CoinsBtn", "COINS", "", "icon_coin", (-70, 90),
                     [bind(ms, "MenuScriptxx", "shop"), set_active(ADICON, False), CLICK]),
+        spin_wheel_button("SpinBtn", (-470, 90)),
         node("Adicon", [rt((90, -90), (120, 120), (0, 1)), image(WHITE, "panel", 1, raycast=False),
                         {"type": "MoreAppsAdIcon", "fields": {"sceneIndex": 1}}], [
             node("Icon", [rt((0, 12), (96, 48)), image(WHITE, "icon_gun", raycast=False, preserveAspect=True)]),

@@ -64,5 +64,38 @@ TEST(Box2DPhysics, SensorContactsEndOnSeparationButNotOnDisable) {
     EXPECT_FALSE(p->contains(tip));
 }
 
+TEST(Box2DPhysics, AHingeMotorBrakesAtItsTorqueAndLimitsHoldTheAngle) {
+    auto p = createBox2DPhysics();
+    p->setGravity({0, 0});
+    Body2DId wheel = p->createBody({.type = BodyType2D::Dynamic, .position = {3, 1}});
+    p->createFixture(wheel, {.shape = CircleShape2D{1.0f}, .density = 2.0f});
+    const float inertia = p->bodyInertia(wheel);
+    EXPECT_NEAR(inertia, 0.5f * (2.0f * 3.14159f) * 1.0f, 1e-3f);  // a disc: m r^2 / 2
+    // A brake: target speed 0 with the torque for 360 deg/s^2, from 720 deg/s: at rest after 2 s.
+    Joint2DId hinge = p->createRevoluteJoint({.bodyB = wheel, .anchor = {3, 1}, .enableMotor = true,
+                                              .maxMotorTorque = inertia * 2 * 3.14159265f});
+    ASSERT_TRUE(p->contains(hinge));
+    p->setAngularVelocity(wheel, 720);
+    for (int i = 0; i < 60; ++i) p->step(kDt);
+    EXPECT_NEAR(p->angularVelocity(wheel), 360, 2);
+    for (int i = 0; i < 90; ++i) p->step(kDt);
+    EXPECT_NEAR(p->angularVelocity(wheel), 0, 0.5f);
+    EXPECT_NEAR(p->jointAngle(hinge), 720, 8);  // (720/2) deg/s average over 2 s
+    EXPECT_NEAR(p->bodyPosition(wheel).x, 3, 1e-3f);  // pinned
+
+    p->setJointMotor(hinge, false, 0, 0);
+    p->setJointLimits(hinge, true, 700, 750);
+    p->setAngularVelocity(wheel, 300);
+    for (int i = 0; i < 60; ++i) p->step(kDt);
+    EXPECT_LE(p->jointAngle(hinge), 752);
+    p->setJointLimits(hinge, true, 10, 5);  // lower above upper: refused
+    EXPECT_EQ(p->createRevoluteJoint({.bodyB = Body2DId{}}), Joint2DId{});
+
+    p->destroyBody(wheel);  // takes its joint along
+    EXPECT_FALSE(p->contains(hinge));
+    p->jointAngle(hinge);
+}
+
 }  // namespace
 }  // namespace ws
+

@@ -75,3 +75,24 @@ TEST(OverlayGeometry, ClipCutsGeometryAndTextureCoordinates) {
 
 }  // namespace
 }  // namespace ws
+
+TEST(OverlayGeometry, ATurnedQuadKeepsItsShapeAndACircleClipCutsItRound) {
+    ws::OverlayQuad q;
+    q.rect = {100, 100, 100, 100};
+    q.transform = ws::Affine2D::rotation(45, {150, 150});
+    auto tris = ws::OverlayGeometry::triangles(q);
+    EXPECT_NEAR(ws::OverlayGeometry::area(tris), 10000, 1);
+    for (const auto& v : tris) EXPECT_NEAR((v.pos - ws::Vec2{150, 150}).length(), 70.71f, 0.01f);
+
+    q.transform = {};
+    q.circleClip = {{150, 150}, 50};
+    tris = ws::OverlayGeometry::triangles(q);
+    EXPECT_NEAR(ws::OverlayGeometry::area(tris), 3.14159f * 2500, 3.14159f * 2500 * 0.01f);
+    for (const auto& v : tris) {
+        EXPECT_LE((v.pos - ws::Vec2{150, 150}).length(), 50.01f);
+        // Texture coordinates follow the cut: u grows with x over the rectangle.
+        EXPECT_NEAR(v.uv.x, (v.pos.x - 100) / 100, 1e-4f);
+    }
+    q.circleClip = {{400, 400}, 50};
+    EXPECT_TRUE(ws::OverlayGeometry::triangles(q).empty());
+}

@@ -8,6 +8,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/EngineTypes.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CircleMask.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiModule.h"
 
@@ -191,6 +192,34 @@ TEST_F(UiTest, CanvasesOfOneSortingOrderDrawInHierarchyOrderWheneverTheyWereEnab
     EXPECT_EQ(canvasNames(*ui), (Names{"Kept"}));
     engine->newScene("Next");
     EXPECT_EQ(canvasNames(*ui), (Names{"Kept"})) << "a persistent canvas outlives its scene";
+}
+
+TEST_F(UiTest, TurnedElementsTurnTheirChildrenAndMasksClipThem) {
+    ws::SceneObject* wheel = widget("Wheel", {400, 300}, {200, 200});
+    wheel->addComponent<ws::CircleMask>();
+    wheel->transform().setLocalEulerAngles({0, 0, 90});
+    ws::SceneObject* sector = widget("Sector", {0, 0}, {20, 20});
+    sector->setParent(wheel);
+    auto* rt = sector->getComponent<ws::RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
+    rt->anchoredPosition = {80, 0};  // right of the centre, before the turn
+    auto* labelObj = engine->createObject("Prize", sector);
+    auto* lrt = labelObj->addComponent<ws::RectTransform>();
+    lrt->sizeDelta = {20, 20};
+    labelObj->addComponent<ws::Text>()->text = "100";
+    engine->frame();
+    const auto& list = ui->drawList();
+    ASSERT_EQ(list.size(), 3u);
+    // A quarter turn counter-clockwise carries the sector from the right of the centre to above it.
+    const ws::Vec2 mid = list[1].transform.apply({list[1].rect.x + 10, list[1].rect.y + 10});
+    EXPECT_NEAR(mid.x, 400, 0.01f);
+    EXPECT_NEAR(mid.y, 380, 0.01f);
+    EXPECT_NEAR(list[1].circleClip.radius, 100, 0.01f);
+    EXPECT_NEAR(list[1].circleClip.center.x, 400, 0.01f);
+    // The label moves along but stays upright.
+    EXPECT_TRUE(list[2].transform.isIdentity());
+    EXPECT_NEAR(list[2].rect.x + 10, 400, 0.01f);
+    EXPECT_NEAR(list[2].rect.y + 10, 380, 0.01f);
 }
 
 }  // namespace
