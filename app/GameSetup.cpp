@@ -19,6 +19,7 @@
 #include "engine/backends/Box2DPhysics.h"
 #include "engine/backends/BulletPhysics.h"
 #include "engine/backends/DetourNavigation.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
 #include "engine/navigation/NavigationModule.h"
 #include "engine/physics/PhysicsModule.h"
@@ -55,6 +56,9 @@ int runGame(const GameOptions& opt) {
     }
     ws::LocalAnalyticsSink analytics((fs::path(dataDir) / "analytics.log").string());
     ws::Analytics::setSdk(&analytics);
+
+    // The rig picks its touch or its mouse-and-keyboard controls from this.
+    ws::Input::state().setTouchSupported(opt.touch);
 
     ws::TypeRegistry types;
     ws::registerEngineTypes(types);

@@ -1,5 +1,6 @@
 #include "app/PlayScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -11,12 +12,16 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
+#include "engine/math/MathUtil.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
 #include "engine/services/Analytics.h"
 #include "engine/platform/SimulatedAds.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/weapon/FPSController.h"
 
 namespace wildscope {
 namespace {
@@ -142,6 +147,27 @@ ws::Value argValue(const std::string& word, bool quoted) {
         return ws::Value(float(v));
     }
     return ws::Value(word);
+}
+
+// Turns the rig's view so that the ray through the screen centre meets `point`: yaw and pitch and
+// their targets, applied at once. The camera sits off the turning pivot (the bob), so a few rounds
+// settle it.
+void aimAt(wildscope::FPSController& rig, ws::Vec3 point) {
+    if (!rig.FPSCamera) bad("the look controller has no camera");
+    ws::Transform& turned = rig.FPSmain ? rig.FPSmain->transform() : rig.transform();
+    for (int round = 0; round < 4; ++round) {
+        const ws::Vec3 from = rig.FPSCamera->transform().position();
+        const ws::Transform* parent = turned.parent();
+        const ws::Quat frame = (parent ? parent->rotation() : ws::Quat::identity()) * rig.originalRotation;
+        const ws::Vec3 d = frame.conjugate() * (point - from);
+        const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+        const float yaw = std::atan2(d.x, d.z) * ws::math::kRad2Deg;
+        const float pitch = std::atan2(d.y, flat) * ws::math::kRad2Deg - rig.stunY;
+        rig.rotationX = rig.rotationXtemp = yaw;
+        rig.rotationY = rig.rotationYtemp = std::clamp(pitch, rig.minimumY, rig.maximumY);
+        turned.setLocalRotation(rig.originalRotation * ws::Quat::angleAxis(rig.rotationX, ws::Vec3::up()) *
+                                ws::Quat::angleAxis(rig.rotationY + rig.stunY, ws::Vec3{-1, 0, 0}));
+    }
 }
 
 }  // namespace
@@ -305,6 +331,20 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
                 return;
             }
         bad("unknown touch phase '" + w[2] + "'");
+    }
+    if (cmd == "aim") {
+        need(1);
+        ws::SceneObject* target = findTarget(m_engine, w[1], nullptr);
+        ws::Collider* col = target->getComponent<ws::Collider>();
+        if (!col) col = target->getComponentInChildren<ws::Collider>(true);
+        if (!col) bad("object '" + target->path() + "' has no collider to aim at");
+        std::vector<wildscope::FPSController*> rigs;
+        m_engine.forEachObject([&](ws::SceneObject& o) {
+            if (auto* c = o.getComponent<wildscope::FPSController>(); c && o.activeInHierarchy()) rigs.push_back(c);
+        });
+        if (rigs.size() != 1) bad(std::to_string(rigs.size()) + " active look controllers (wanted exactly one to aim)");
+        aimAt(*rigs.front(), col->bounds().center);
+        return;
     }
     if (cmd == "call") {
         need(3);

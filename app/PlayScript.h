@@ -6,6 +6,7 @@
 //   click OBJECT            press and release the pointer on OBJECT's button
 //   key down|up KEY | axis NAME VALUE | touch ID PHASE X Y
 //   call OBJECT COMPONENT METHOD [ARG] | set OBJECT COMPONENT FIELD VALUE
+//   aim OBJECT              turn the rig's view so the screen centre's ray meets OBJECT's collider
 //   print QUERY | expect QUERY VALUE
 //
 // Queries: scene, timescale, active OBJECT, text OBJECT, pref KEY, field OBJECT COMPONENT FIELD,

@@ -82,6 +82,19 @@
 #include "game/services/TolvaraAds.h"
 #include "game/services/TolvaraIconAd.h"
 #include "game/services/TolvaraNativeAd.h"
+#include "game/weapon/CameraFollowRotate.h"
+#include "game/weapon/CameraLookSc.h"
+#include "game/weapon/CharacterMotor.h"
+#include "game/weapon/Crosshair.h"
+#include "game/weapon/FPSController.h"
+#include "game/weapon/FPSInputController.h"
+#include "game/weapon/FPSTouchController.h"
+#include "game/weapon/Gun.h"
+#include "game/weapon/GunHanddle.h"
+#include "game/weapon/ShellDrop.h"
+#include "game/weapon/SmoothFollow.h"
+#include "game/weapon/WeaponZoom.h"
+#include "game/weapon/bulletRayHit.h"
 
 namespace wildscope {
 
@@ -167,6 +180,19 @@ void registerGameTypes(ws::TypeRegistry& types) {
     types.add<WheelSpinButton>("WheelSpinButton");
     types.add<MiniGameController>("MiniGameController");
     types.add<TreasureHunt>("TreasureHunt");
+    types.add<CharacterMotor>("CharacterMotor");
+    types.add<FPSController>("FPSController");
+    types.add<FPSInputController>("FPSInputController");
+    types.add<FPSTouchController>("FPSTouchController");
+    types.add<bulletRayHit>("bulletRayHit");
+    types.add<Gun, bulletRayHit>("Gun");
+    types.add<GunHanddle>("GunHanddle");
+    types.add<WeaponZoom>("WeaponZoom");
+    types.add<CameraLookSc>("CameraLookSc");
+    types.add<CameraFollowRotate>("CameraFollowRotate");
+    types.add<Crosshair>("Crosshair");
+    types.add<ShellDrop>("ShellDrop");
+    types.add<SmoothFollow>("SmoothFollow");
 }
 
 }  // namespace wildscope

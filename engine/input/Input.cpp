@@ -187,10 +187,11 @@ bool InputState::buttonUp(std::string_view name) const { return m_buttonUp.count
 
 void InputState::reset() {
     Vec2 screen = m_screenSize;
-    bool locked = m_cursorLocked;
+    bool locked = m_cursorLocked, touch = m_touchSupported;
     *this = InputState{};
     m_screenSize = screen;
     m_cursorLocked = locked;
+    m_touchSupported = touch;
 }
 
 }  // namespace ws

@@ -74,6 +74,9 @@ public:
     /// Aiming locks the cursor: the window hides it and reports relative motion only.
     void setCursorLocked(bool on) { m_cursorLocked = on; }
     bool cursorLocked() const { return m_cursorLocked; }
+    /// The player plays with touches (a phone, or the desktop's --touch mode); set by the app.
+    void setTouchSupported(bool on) { m_touchSupported = on; }
+    bool touchSupported() const { return m_touchSupported; }
 
 private:
     bool buttonHeld(std::string_view name, const std::set<std::string>& keys, const bool* mouse) const;
@@ -90,6 +93,7 @@ private:
     std::vector<Touch> m_touches;
     Vec2 m_screenSize{1280, 720};
     bool m_cursorLocked = false;
+    bool m_touchSupported = false;
 };
 
 class Input {
@@ -118,6 +122,8 @@ public:
     static Vec2 screenSize() { return state().screenSize(); }
     /// Locks the cursor for aiming (relative mouse motion) or frees it.
     static void setCursorLocked(bool on) { state().setCursorLocked(on); }
+    /// Whether the controls are touches (see InputState::setTouchSupported).
+    static bool touchSupported() { return state().touchSupported(); }
 
     /// The process-wide input state (one player, one window).
     static InputState& state();

@@ -160,6 +160,9 @@ void UiModule::collect(SceneObject& o, int canvasOrder, const Affine2D& parentTr
 void UiModule::drawGui() {
     m_draw.clear();
     for (Canvas* c : canvasesInOrder()) collect(c->object(), c->sortingOrder, {}, {}, m_draw);
+    // onDrawGui ran just before: its immediate-mode drawing lies on top.
+    m_draw.insert(m_draw.end(), m_immediate.begin(), m_immediate.end());
+    m_immediate.clear();
 }
 
 namespace {

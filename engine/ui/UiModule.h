@@ -62,6 +62,8 @@ public:
     Selectable* hitTest(Vec2 screenPoint) const;
     /// Canvases in draw order (sorting order, then hierarchy order).
     std::vector<Canvas*> canvasesInOrder() const;
+    /// A command of the immediate-mode layer (Gui.h), drawn over the canvases this frame.
+    void addImmediate(const UiDrawCommand& c) { m_immediate.push_back(c); }
 
     // Registration, for Canvas.
     void add(Canvas& c);
@@ -83,6 +85,7 @@ private:
     Engine* m_engine = nullptr;
     std::vector<Canvas*> m_canvases;  // registered, in the order they were enabled
     std::vector<UiDrawCommand> m_draw;
+    std::vector<UiDrawCommand> m_immediate;
     Press m_pressed;
     std::vector<std::pair<int, Press>> m_touchPressed;
 };

@@ -32,6 +32,8 @@
 #include "game/services/PrivacyTextGetter.h"
 #include "game/services/Privacy_PolicyUIText.h"
 #include "game/services/TolvaraAds.h"
+#include "game/weapon/FPSController.h"
+#include "game/weapon/Gun.h"
 
 namespace wildscope {
 
@@ -45,6 +47,9 @@ public:
             restorer(bulletDetector::instance),
             restorer(bulletRayHit1::instance),
             restorer(follow::followChk),
+            restorer(Gun::instance),
+            restorer(Gun::camDetachChk),
+            restorer(FPSController::instance),
             restorer(MainMenuScript::instance),
             restorer(MainMenuScript::index),
             restorer(Guns_Selection::g_no),

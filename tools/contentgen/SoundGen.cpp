@@ -80,10 +80,11 @@ Signal click(Rng& rng) {
     return s;
 }
 
-Signal shot(Rng& rng) {
+// A rifle report; `pitch` below 1 gives a bigger calibre (deeper, longer), `peak` its loudness.
+Signal shotOf(Rng& rng, float pitch, float peak) {
     Signal dry = silence(0.5f);
-    Biquad blastLp = Biquad::make(Kind::LowPass, 4000.0f, 0.7f);
-    Biquad bodyBp = Biquad::make(Kind::BandPass, 500.0f, 0.8f);
+    Biquad blastLp = Biquad::make(Kind::LowPass, 4000.0f * pitch, 0.7f);
+    Biquad bodyBp = Biquad::make(Kind::BandPass, 500.0f * pitch, 0.8f);
     double thumpPhase = 0;
     for (size_t i = 0; i < dry.size(); ++i) {
         float t = timeOf(i);
@@ -92,10 +93,10 @@ Signal shot(Rng& rng) {
         if (t < 0.0008f) v += 1.0f - 2.0f * t / 0.0008f;
         v += rng.bipolar() * std::exp(-t / 0.0015f);
         float n = rng.bipolar();
-        v += 0.8f * blastLp.process(n) * std::exp(-t / 0.03f);
-        v += 0.7f * bodyBp.process(n) * std::exp(-t / 0.07f) * 2.0f;
-        thumpPhase += kTwoPi * (50.0f + 110.0f * std::exp(-t / 0.025f)) / kRate;
-        v += 0.9f * std::exp(-t / 0.09f) * float(std::sin(thumpPhase));
+        v += 0.8f * blastLp.process(n) * std::exp(-t * pitch / 0.03f);
+        v += 0.7f * bodyBp.process(n) * std::exp(-t * pitch / 0.07f) * 2.0f;
+        thumpPhase += kTwoPi * (50.0f + 110.0f * std::exp(-t / 0.025f)) * pitch / kRate;
+        v += 0.9f * std::exp(-t * pitch / 0.09f) * float(std::sin(thumpPhase));
         dry[i] = v;
     }
     saturate(dry, 1.5f);
@@ -121,40 +122,82 @@ Signal shot(Rng& rng) {
     mixInto(out, roll, 0.04f, 1.0f);
     out.resize(sampleAt(2.4f));
     finish(out, 0.0f, 60.0f);
-    normalize(out, 0.95f);
+    normalize(out, peak);
     return out;
 }
 
-Signal bolt(Rng& rng) {
-    Signal s = silence(0.75f);
+Signal shot(Rng& rng) { return shotOf(rng, 1.0f, 0.95f); }
+
+// A mechanical cue in a small room, cut to `seconds`.
+Signal cue(const Signal& dry, float seconds) {
+    Signal s = withRoom(dry, 0.2f, 0.3f);
+    s.resize(sampleAt(seconds));
+    finish(s, 0.0f, 20.0f);
+    normalize(s, 0.8f);
+    return s;
+}
+
+// The two halves of the bolt cycle and of the reload, for the gun's start and end cues.
+Signal boltStart(Rng& rng) {
+    Signal s = silence(0.3f);
     mixInto(s, impact(0.6f, 1.1f, 0.6f, rng), 0.00f);         // handle lifts
     mixInto(s, slide(0.12f, 2800.0f, 0.15f, rng), 0.06f);     // bolt draws back
     mixInto(s, impact(1.0f, 0.85f, 1.0f, rng), 0.19f);        // and stops
-    mixInto(s, thunk(220.0f, 0.02f, 0.4f), 0.19f);
-    mixInto(s, slide(0.10f, 3200.0f, 0.13f, rng), 0.34f);     // pushes a round forward
-    mixInto(s, impact(0.9f, 0.95f, 0.9f, rng), 0.45f);        // chambers it
-    mixInto(s, thunk(180.0f, 0.025f, 0.5f), 0.45f);
-    mixInto(s, impact(0.5f, 1.25f, 0.5f, rng), 0.55f);        // handle down
-    s = withRoom(s, 0.25f, 0.3f);
+    return cue(s, 0.4f);
+}
+
+Signal boltEnd(Rng& rng) {
+    Signal s = silence(0.3f);
+    mixInto(s, slide(0.10f, 3200.0f, 0.13f, rng), 0.00f);     // pushes a round forward
+    mixInto(s, impact(0.9f, 0.95f, 0.9f, rng), 0.10f);        // chambers it
+    mixInto(s, thunk(180.0f, 0.025f, 0.5f), 0.10f);
+    mixInto(s, impact(0.5f, 1.25f, 0.5f, rng), 0.19f);        // handle down
+    return cue(s, 0.4f);
+}
+
+Signal reloadStart(Rng& rng) {
+    Signal s = silence(0.5f);
+    mixInto(s, impact(0.5f, 1.3f, 0.4f, rng), 0.00f);         // release catch
+    mixInto(s, slide(0.16f, 1800.0f, 0.18f, rng), 0.04f);      // magazine out
+    mixInto(s, thunk(140.0f, 0.03f, 0.3f), 0.21f);            // into the hand
+    return cue(s, 0.55f);
+}
+
+Signal reloadEnd(Rng& rng) {
+    Signal s = silence(0.6f);
+    mixInto(s, slide(0.14f, 2200.0f, 0.18f, rng), 0.00f);      // fresh magazine in
+    mixInto(s, impact(1.0f, 0.8f, 1.0f, rng), 0.16f);         // latches
+    mixInto(s, thunk(160.0f, 0.03f, 0.6f), 0.16f);
+    mixInto(s, impact(0.4f, 1.4f, 0.4f, rng), 0.40f);         // a tap to seat it
+    return cue(s, 0.65f);
+}
+
+// The whole cycles, for the cues that play them at once.
+Signal bolt(Rng& rng) {
+    Signal s = silence(0.8f);
+    mixInto(s, boltStart(rng), 0.0f);
+    mixInto(s, boltEnd(rng), 0.34f);
     s.resize(sampleAt(0.8f));
-    finish(s, 0.0f, 20.0f);
     normalize(s, 0.85f);
     return s;
 }
 
 Signal reload(Rng& rng) {
     Signal s = silence(1.3f);
-    mixInto(s, impact(0.5f, 1.3f, 0.4f, rng), 0.00f);         // release catch
-    mixInto(s, slide(0.16f, 1800.0f, 0.18f, rng), 0.04f);      // magazine out
-    mixInto(s, thunk(140.0f, 0.03f, 0.3f), 0.21f);            // into the hand
-    mixInto(s, slide(0.14f, 2200.0f, 0.18f, rng), 0.62f);      // fresh magazine in
-    mixInto(s, impact(1.0f, 0.8f, 1.0f, rng), 0.78f);         // latches
-    mixInto(s, thunk(160.0f, 0.03f, 0.6f), 0.78f);
-    mixInto(s, impact(0.4f, 1.4f, 0.4f, rng), 1.02f);         // a tap to seat it
-    s = withRoom(s, 0.25f, 0.3f);
+    mixInto(s, reloadStart(rng), 0.0f);
+    mixInto(s, reloadEnd(rng), 0.62f);
     s.resize(sampleAt(1.3f));
-    finish(s, 0.0f, 20.0f);
     normalize(s, 0.85f);
+    return s;
+}
+
+// A brass casing landing: a bright ring and a smaller bounce.
+Signal shellClink(Rng& rng) {
+    Signal s = silence(0.35f);
+    mixInto(s, impact(0.7f, 2.3f * rng.range(0.95f, 1.05f), 1.4f, rng), 0.00f);
+    mixInto(s, impact(0.35f, 2.4f, 0.9f, rng), rng.range(0.07f, 0.11f));
+    finish(s, 0.0f, 30.0f);
+    normalize(s, 0.5f);
     return s;
 }
 
@@ -383,16 +426,38 @@ bool generateSounds(const std::string& dir) {
         {"bird_chirp.wav", birdChirp, 11},
         {"hit_body.wav", hitBody, 12},
         {"hit_head.wav", hitHead, 13},
+        {"bolt_start.wav", boltStart, 14},
+        {"bolt_end.wav", boltEnd, 15},
+        {"reload_start.wav", reloadStart, 16},
+        {"reload_end.wav", reloadEnd, 17},
+        {"shell_clink_0.wav", shellClink, 18},
+        {"shell_clink_1.wav", shellClink, 19},
+    };
+    // One report per calibre of the gun shop: the bigger rifles louder and deeper.
+    struct Calibre {
+        const char* file;
+        float pitch, peak;
+        uint64_t seed;
+    };
+    const Calibre calibres[] = {
+        {"shot_22.wav", 1.6f, 0.45f, 21}, {"shot_308.wav", 1.1f, 0.7f, 22}, {"shot_7mm.wav", 1.0f, 0.78f, 23},
+        {"shot_300.wav", 0.95f, 0.82f, 24}, {"shot_338.wav", 0.8f, 0.9f, 25}, {"shot_50.wav", 0.62f, 0.98f, 26},
     };
     bool ok = true;
-    for (const Entry& e : sounds) {
-        Rng rng(e.seed);
-        Signal s = e.make(rng);
+    auto write = [&](const char* file, const Signal& s) {
         std::string error;
-        if (!Wav::writeFile(dir + "/" + e.file, WavData::fromMono(s, kRate), error)) {
+        if (!Wav::writeFile(dir + "/" + file, WavData::fromMono(s, kRate), error)) {
             Log::error("Sound " + error);
             ok = false;
         }
+    };
+    for (const Entry& e : sounds) {
+        Rng rng(e.seed);
+        write(e.file, e.make(rng));
+    }
+    for (const Calibre& c : calibres) {
+        Rng rng(c.seed);
+        write(c.file, shotOf(rng, c.pitch, c.peak));
     }
     return ok;
 }

@@ -102,6 +102,43 @@ bool scopeOverlay(const std::string& dir) {
     return c.savePng(dir + "/scope_overlay.png");
 }
 
+// The touch controls: a stick pad and its knob, the aim field, the fire and zoom buttons.
+bool touchControls(const std::string& dir) {
+    const int n = 256;
+    const Vec2 o(n * 0.5f, n * 0.5f);
+    bool ok = true;
+    Canvas pad(n, n);
+    pad.fill([&](Vec2 p) { return sdf::circle(p, o, 120.0f); }, Color(0, 0, 0, 0.28f));
+    pad.fill([&](Vec2 p) { return std::abs(sdf::circle(p, o, 116.0f)) - 3.0f; }, Color(1, 1, 1, 0.55f));
+    ok = pad.savePng(dir + "/touch_pad.png") && ok;
+    Canvas knob(n, n);
+    knob.fill([&](Vec2 p) { return sdf::circle(p, o, 110.0f); }, Color(1, 1, 1, 0.5f));
+    knob.fill([&](Vec2 p) { return std::abs(sdf::circle(p, o, 104.0f)) - 4.0f; }, Color(1, 1, 1, 0.85f));
+    ok = knob.savePng(dir + "/touch_knob.png") && ok;
+    Canvas aim(n, n);
+    aim.fill([&](Vec2 p) { return sdf::box(p, o, {124, 124}, 28); }, Color(1, 1, 1, 0.06f));
+    aim.fill([&](Vec2 p) { return std::abs(sdf::box(p, o, {122, 122}, 28)) - 1.5f; }, Color(1, 1, 1, 0.3f));
+    ok = aim.savePng(dir + "/touch_aim.png") && ok;
+    // Fire: a red disc with a crosshair; zoom: a dark disc with a lens ring and a plus.
+    Canvas fire(n, n);
+    fire.fill([&](Vec2 p) { return sdf::circle(p, o, 120.0f); }, Color(0.75f, 0.12f, 0.08f, 0.7f));
+    fire.fill([&](Vec2 p) {
+        float d = std::abs(sdf::circle(p, o, 52.0f)) - 6.0f;
+        d = std::min(d, sdf::box(p, o, {84, 5}, 0));
+        return std::min(d, sdf::box(p, o, {5, 84}, 0));
+    }, Color(1, 1, 1, 0.92f));
+    ok = fire.savePng(dir + "/touch_fire.png") && ok;
+    Canvas zoom(n, n);
+    zoom.fill([&](Vec2 p) { return sdf::circle(p, o, 120.0f); }, Color(0.08f, 0.1f, 0.12f, 0.65f));
+    zoom.fill([&](Vec2 p) {
+        float d = std::abs(sdf::circle(p, o, 70.0f)) - 8.0f;
+        d = std::min(d, sdf::box(p, o, {36, 7}, 0));
+        return std::min(d, sdf::box(p, o, {7, 36}, 0));
+    }, Color(1, 1, 1, 0.9f));
+    ok = zoom.savePng(dir + "/touch_zoom.png") && ok;
+    return ok;
+}
+
 bool buttons(const std::string& dir) {
     const int w = 256, h = 96;
     DistFn shape = [](Vec2 p) { return sdf::box(p, {128, 48}, {124, 44}, 26); };
@@ -379,6 +416,7 @@ bool generateTextures(const std::string& dir) {
     bool ok = true;
     ok = crosshair(dir) && ok;
     ok = scopeOverlay(dir) && ok;
+    ok = touchControls(dir) && ok;
     ok = buttons(dir) && ok;
     ok = panel(dir) && ok;
     ok = coin(dir) && ok;

@@ -170,11 +170,6 @@ std::vector<Part> bear() {
             cyl({-0.45f, 0.35f, -0.55f}, 0.18f, 0.7f, fur)};
 }
 
-std::vector<Part> rifle() {
-    return {box({0, 0, 0.25f}, {0.07f, 0.1f, 0.7f}, "#5b3a24"), cyl({0, 0.05f, 0.75f}, 0.018f, 0.9f, "#2b2b2e", {90, 0, 0}),
-            cyl({0, 0.13f, 0.35f}, 0.035f, 0.38f, "#1e1f22", {90, 0, 0}), box({0, -0.05f, -0.15f}, {0.06f, 0.16f, 0.3f}, "#5b3a24", {15, 0, 0})};
-}
-
 ws::Data material(const char* shader, const char* color, const char* texture = nullptr, ws::Vec2 scale = {1, 1}) {
     ws::Data d = rec({{"shader", shader}, {"color", color}});
     if (texture) {
@@ -200,7 +195,7 @@ bool writeAssets(const std::string& dir) {
         {"env_cliff", cliff()},      {"env_bush", bush()},        {"env_dirt_patch", dirtPatch()},  {"env_cabin_facade", cabinFacade()},
         {"env_cabin_roof", cabinRoof()}, {"env_tower_frame", towerFrame()}, {"env_tower_roof", towerRoof()}, {"env_fence", fence()},
         {"env_pond", pond()},        {"target_sauropod", sauropod()}, {"target_theropod", theropod()}, {"target_raptor", raptor()},
-        {"target_deer", deer()},     {"target_fox", fox()},       {"target_bear", bear()},          {"fp_rifle", rifle()},
+        {"target_deer", deer()},     {"target_fox", fox()},       {"target_bear", bear()},
     };
     bool ok = true;
     for (const M& m : models) ok &= writeFile(dir + "/models/" + m.name + ".json", writeJson(model(m.parts)));

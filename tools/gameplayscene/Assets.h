@@ -1,7 +1,7 @@
 // The low-poly models (content/models) and materials (content/materials) the gameplay scene uses:
 // trees, rocks, cliffs, brush, dirt, a cabin and a watchtower, fences, the pond, placeholder
-// bodies for the fifteen target kinds and a first-person rifle; the snow and forest material of
-// each renderer group, two skies and water.
+// bodies for the fifteen target kinds; the plain material of the rifle parts, the snow and forest
+// material of each renderer group, two skies and water.
 #pragma once
 
 #include <string>

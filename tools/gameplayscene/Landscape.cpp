@@ -8,6 +8,7 @@
 #include "engine/math/MathUtil.h"
 #include "engine/terrain/HeightMap.h"
 #include "tools/gameplayscene/LevelTables.h"
+#include "tools/gameplayscene/PlayerRig.h"
 
 namespace scenegen {
 
@@ -296,26 +297,15 @@ std::vector<Obj> buildLandscape() {
     env.set("skyboxes", V({"env_sky_snow", "env_sky_forest"}).d);
     roots.push_back(Obj("Environment").comp("Game_Controller", env));
 
-    // ---- the player rigs: hidden until the objective tracker shows the chosen one
-    auto rig = [&](const char* name, bool withCamera) {
-        Obj r(name);
-        r.tag("Player").active(false).pos(playerPos).rot({0, playerYaw[0], 0});
-        r.child(Obj(std::string(name) + "Body").pos({0, 0.9f, 0}).comp("MeshRenderer", rec({{"mesh", "capsule"}, {"materials", {"target_placeholder"}}})));
-        Obj cam(withCamera ? "FPSCamera" : std::string(name) + "Camera");
-        cam.pos({0, 1.7f, 0});
-        if (withCamera) {
-            cam.comp("Camera", rec({{"fieldOfView", 60}, {"nearClipPlane", 0.1f}, {"farClipPlane", 1000}}));
-            cam.comp("AudioListener");
-            for (int i = 0; i < kGuns; ++i)
-                cam.child(Obj(idx("GunsModel", i)).pos({0.16f, -0.17f, 0.3f}).rot({2, -3, 0}).scale({0.45f, 0.45f, 0.45f})
-                              .comp("MeshRenderer", rec({{"mesh", "fp_rifle"}, {"materials", {"fp_rifle"}}})));
-        }
-        r.child(cam);
-        r.child(Obj(std::string(name) + "Extras"));
-        return r;
-    };
-    roots.push_back(rig("Player", true));
-    roots.push_back(rig("Player1", false));
+    // ---- the player rigs: hidden until the objective tracker shows the chosen one; the second
+    // is a bare stand-in
+    roots.push_back(buildPlayerRig(playerPos, playerYaw[0]));
+    Obj spare("Player1");
+    spare.tag("Player").active(false).pos(playerPos).rot({0, playerYaw[0], 0});
+    spare.child(Obj("Player1Body").pos({0, 0.9f, 0}).comp("MeshRenderer", rec({{"mesh", "capsule"}, {"materials", {"target_placeholder"}}})));
+    spare.child(Obj("Player1Camera").pos({0, 1.7f, 0}));
+    spare.child(Obj("Player1Extras"));
+    roots.push_back(spare);
 
     // ---- the target templates, one a level: child k is level k's
     Obj templates("TargetsObject");

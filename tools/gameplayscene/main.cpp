@@ -13,6 +13,7 @@
 #include "tools/gameplayscene/Hud.h"
 #include "tools/gameplayscene/Landscape.h"
 #include "tools/gameplayscene/LevelTables.h"
+#include "tools/gameplayscene/PlayerRig.h"
 #include "tools/gameplayscene/SceneDoc.h"
 #include "tools/gameplayscene/Shots.h"
 
@@ -71,13 +72,16 @@ int main(int argc, char** argv) {
     std::vector<ws::Data> objects;
     for (const Obj& o : controllers()) objects.push_back(o.data());
     for (const Obj& o : buildLandscape()) objects.push_back(o.data());
+    objects.push_back(buildWeaponCanvas().data());
     objects.push_back(buildHud(kHud).data());
     for (const Obj& o : buildShots()) objects.push_back(o.data());
     dressForShots(objects);
+    linkShots(objects);
     ws::Data scene = rec({{"objects", list(objects)}});
     bool ok = writeFile(content + "/scenes/Game_Play.json", writeJson(scene));
     ok &= writeAssets(content);
     ok &= writeShotAssets(content);
+    ok &= writeRigAssets(content);
     std::cout << (ok ? "wrote " : "failed to write ") << content << "/scenes/Game_Play.json and its models and materials\n";
     return ok ? 0 : 1;
 }

@@ -7,6 +7,7 @@ and loading objects of the scene file as they are and rebuilds everything else i
 selection (missions, levels, landscape, gun shop), the secondary panels, the showroom and the menu
 cameras. Running it twice gives the same file. Edit the screens here rather than in the JSON."""
 import json
+import math
 import os
 import sys
 
@@ -243,16 +244,20 @@ def environment_panel():
 
 # ---- gun shop ----------------------------------------------------------------------------------
 
-GUNS = [
-    # name, calibre, damage, range, zoom, stability, magazine
-    ("SCOUT 22", "Bolt-action  \u2022  .22 LR", 0.35, 0.40, 0.30, 0.80, 5),
-    ("RANGER 308", "Bolt-action  \u2022  .308 Win", 0.50, 0.55, 0.45, 0.70, 5),
-    ("HUNTER 7MM", "Bolt-action  \u2022  7mm Mag", 0.62, 0.65, 0.55, 0.65, 4),
-    ("TRACKER 300", "Semi-auto  \u2022  .300 Win", 0.72, 0.72, 0.65, 0.60, 6),
-    ("LONGBOW 338", "Bolt-action  \u2022  .338 Lapua", 0.85, 0.88, 0.80, 0.55, 5),
-    ("TITAN 50", "Anti-material  \u2022  .50 BMG", 1.00, 1.00, 0.95, 0.45, 5),
-]
-PRICES = ["FREE", "$15,000", "$20,000", "$25,000", "$30,000", "$50,000"]
+def gun_cards():
+    """Shop cards from the shared rifle table: name, action and calibre, the four bars, magazine."""
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "../rifles.json")) as f:
+        rows = json.load(f)["rifles"]
+    cards = []
+    for r in rows:
+        zoom = math.log(60 / min(r["zoom"])) / math.log(20)  # 1x..20x on a log scale
+        stability = min(1.0, max(0.0, 1.05 - r["kick"] / 40 - r["sway"] * 2.5))
+        cards.append((r["name"], f"{r['action']}  \u2022  {r['calibre']}", round(r["damage"] / 100, 2),
+                      round(r["speed"] / 915, 2), round(zoom, 2), round(stability, 2), r["magazine"]))
+    return cards, [r["priceLabel"] for r in rows]
+
+
+GUNS, PRICES = gun_cards()
 
 
 def stat_row(name, value, y):
@@ -299,11 +304,21 @@ def gun_spec(g):
     ]}
 
 
+# The showroom camera's close-ups of the shown rifle, and the way back to the turntable.
+PARTS = [("ButtBtn", "BUTT", "ButtFun"), ("BodyBtn", "BODY", "bodyFun"), ("MagBtn", "MAG", "MagFun"),
+         ("ScopeBtn", "SCOPE", "scopeFun"), ("MuzzleBtn", "MUZZLE", "MuzzleFun"), ("TurnBtn", "TURN", "Back")]
+
+
+def part_buttons():
+    return [button(name, caption, (-540 + 110 * i, -247), (104, 30), [bind("cam2", "CameraLookSc", method), CLICK], font=16)
+            for i, (name, caption, method) in enumerate(PARTS)]
+
+
 def gun_panel():
     thumbs = []
     for g in range(6):
-        clicks = [set_active(f"GunsModels/Gun_Model_{k}", False) for k in range(6)]
-        clicks += [set_active(f"GunsModels/Gun_Model_{g}", True), bind(GUN, "Guns_Selection", "Select_Gun", g), CLICK]
+        clicks = [set_active(f"GunsModels/Turntable/Gun_Model_{k}", False) for k in range(6)]
+        clicks += [set_active(f"GunsModels/Turntable/Gun_Model_{g}", True), bind(GUN, "Guns_Selection", "Select_Gun", g), CLICK]
         thumbs.append(button(f"GunThumb_{g}", str(g + 1), (-520 + 125 * g, -300), (112, 72), clicks, font=20,
                              extra=[{"path": "Label", "component": "RectTransform",
                                      "fields": {"anchorMin": [0, 0], "anchorMax": [0, 1], "sizeDelta": [30, 0],
@@ -316,7 +331,7 @@ def gun_panel():
             set_active("Canvas/Subtitle", True), set_active("cam1", True), set_active("cam2", False), CLICK]
     return node("GunSelectionPanel", [stretch(), {"type": "Guns_Selection", "fields": {
         "GunsPrefebs": "GunsModels",
-        "Gun_Model": [f"GunsModels/Gun_Model_{g}" for g in range(6)],
+        "Gun_Model": [f"GunsModels/Turntable/Gun_Model_{g}" for g in range(6)],
         "Gun_Specification": [f"{GUN}/Gun_Specification_{g}" for g in range(6)],
         "GunsBuy": GUN + "/GunsBuy",
         "Selectbtn": GUN + "/Selectbtn",
@@ -341,7 +356,7 @@ def gun_panel():
                font=40),
         button("NextBtn", "\u25B6", (150, 40), (80, 110), [bind(GUN, "Guns_Selection", "NextModleBtn"), CLICK],
                font=40),
-    ] + [gun_spec(g) for g in range(6)] + [
+    ] + [gun_spec(g) for g in range(6)] + part_buttons() + [
         node("LockImage", [rt((-280, -140), (68, 68)), image(WHITE, "icon_lock", raycast=False)], active=False),
         label("CashRequired", "", (-140, -140), (200, 50), 34, GOLD, align=3, bold=True),
         button("GunsBuy", "BUY", (410, -208), (300, 64), [bind(GUN, "Guns_Selection", "buy_Guns"), CLICK],
@@ -558,28 +573,52 @@ def main():
     loading["components"] = [c for c in loading["components"] if c["type"] != "LoadingAd"]
     loading["components"].append({"type": "LoadingAd", "fields": {"BigBannerPostion": 0}})
 
-    objs = [o for o in objs if o["name"] not in ("MenuScripts", "GunsModels", "TolvaraAds")]
+    objs = [o for o in objs if o["name"] not in ("MenuScripts", "GunsModels", "TolvaraAds", "CloseUpPos", "CloseUpLook")]
     # Two menu cameras: cam1 behind the menu panels, cam2 on the gun showroom.
     for o in objs:
         if o["name"] == "cam1":
             o["components"] = [{"type": "Camera", "fields": {"clearFlags": 2, "backgroundColor": [0.1, 0.16, 0.12, 1],
                                                              "depth": 0}}]
         if o["name"] == "cam2":
+            o["position"] = [0, 0, -2]
+            look = {k: f"GunsModels/Turntable/{k}" for k in
+                    ("backBut", "mag", "scope", "body", "muzzle", "backbuLook", "magLook", "scopeLook", "bodyLook",
+                     "muzzleLook")}
             o["components"] = [{"type": "Camera", "fields": {"clearFlags": 2, "backgroundColor": [0.4, 0.45, 0.5, 1],
                                                              "fieldOfView": 40, "nearClipPlane": 0.05,
-                                                             "farClipPlane": 50, "depth": 1}}]
+                                                             "farClipPlane": 50, "depth": 1}},
+                               {"type": "CameraLookSc", "fields": dict(look, targetPos="CloseUpPos",
+                                                                       targetLook="CloseUpLook",
+                                                                       gun="GunsModels/Turntable")}]
     # The scene's advertising facade: the rate and more-games buttons and the ad slots reach it.
     objs.insert(3, {"name": "TolvaraAds", "components": [{"type": "TolvaraAds", "fields": {"userConsent": False}}]})
-    # The showroom, seen through cam2: a stand with six rifles, one shown at a time, placed to sit
-    # in the shop's picture window (left of the panel of gun details).
-    objs.append({"name": "GunsModels", "active": False, "position": [-0.54, 0.06, 2.5], "rotation": [6, -15, 0],
+    # The showroom, seen through cam2 from its rest pose (0, 0, -2): a stand with six rifles on a
+    # turntable, one shown at a time, placed to sit in the shop's picture window (left of the panel of
+    # gun details). The close-up points turn with the rifle, so a close-up finds its part at any angle.
+    def point(name, pos):
+        return {"name": name, "position": list(pos)}
+    # Each look point sits a little to the right of its part, so the part shows in the picture
+    # window rather than under the panel.
+    spots = {"backbu": (-0.58, -0.03, 0), "body": (-0.1, -0.02, 0), "mag": (-0.02, -0.1, 0), "scope": (-0.03, 0.085, 0),
+             "muzzle": (0.72, 0, 0)}
+    rise = {"backbu": 0.1, "body": 0.12, "mag": -0.22, "scope": 0.2, "muzzle": 0.1}
+    cam_names = {"backbu": "backBut", "body": "body", "mag": "mag", "scope": "scope", "muzzle": "muzzle"}
+    parts = []
+    for k, (x, y, z) in spots.items():
+        parts.append(point(cam_names[k], (round(x + 0.16, 3), round(y + rise[k], 3), -0.95)))
+        parts.append(point(k + "Look", (round(x + 0.16, 3), y, z)))
+    objs.append({"name": "GunsModels", "active": False, "position": [-0.54, 0.06, 0.5], "rotation": [6, -15, 0],
                  "children": [
                      {"name": "Stand", "position": [0, -0.26, 0], "components": [
                          {"type": "MeshRenderer", "fields": {"mesh": "guns/showroom_stand",
                                                              "materials": ["guns/showroom_stand"]}}]},
                      {"name": "ShowroomLight", "rotation": [40, 30, 0], "components": [
                          {"type": "Light", "fields": {"type": 1, "color": [1, 0.96, 0.88, 1], "intensity": 1.1}}]},
-                 ] + [{"prefab": f"guns/Rifle_{g}", "name": f"Gun_Model_{g}", "active": False} for g in range(6)]})
+                     {"name": "Turntable", "children": parts + [
+                         {"prefab": f"guns/Rifle_{g}", "name": f"Gun_Model_{g}", "active": False} for g in range(6)]},
+                 ]})
+    objs.append({"name": "CloseUpPos"})
+    objs.append({"name": "CloseUpLook"})
     objs.append({"name": "MenuScripts", "components": [{"type": "MenuScriptxx", "fields": {
         "WatchVideo": "Canvas/WatchVideo",
         "loadingpanel": "Canvas/loading",

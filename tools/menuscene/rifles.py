@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the six showroom rifles: low-poly model descriptions in content/models/guns/ (composed by
-the engine's mesh builder when the scene loads) and one prefab per rifle in content/prefabs/guns/.
+"""Writes the six rifles of the shared table tools/rifles.json: low-poly model descriptions in
+content/models/guns/ (composed by the engine's mesh builder when the scene loads), used by the
+showroom and by the first-person rig, and one prefab per rifle in content/prefabs/guns/.
 
 Run it from anywhere: python3 tools/menuscene/rifles.py."""
 import json
@@ -76,20 +77,17 @@ def rifle(stock, metal, barrel_len, barrel_r, scope_len, scope_r, mag=None, brak
     return {"parts": parts}
 
 
-RIFLES = [
-    # The SCOUT 22: walnut, slim barrel, short scope.
-    rifle("#8A5A32", STEEL, 0.50, 0.011, 0.30, 0.018),
-    # RANGER 308: dark walnut, medium scope.
-    rifle("#5E3B22", STEEL, 0.55, 0.014, 0.34, 0.021),
-    # HUNTER 7MM: olive synthetic stock, a cheek rest.
-    rifle("#4F5B3A", "#2E3034", 0.60, 0.015, 0.38, 0.023, cheek="#3F492E"),
-    # TRACKER 300: black semi-auto with a box magazine.
-    rifle("#2A2C30", "#44474D", 0.58, 0.016, 0.36, 0.024, mag=0.11),
-    # LONGBOW 338: desert tan, long barrel, muzzle brake and bipod.
-    rifle("#B59A6A", "#3B3A36", 0.64, 0.017, 0.42, 0.025, brake=True, bipod=True, thumbhole=True),
-    # TITAN 50: heavy black anti-material rifle.
-    rifle("#1E2024", "#34373C", 0.66, 0.024, 0.46, 0.03, mag=0.09, brake=True, bipod=True, cheek="#2B2E33"),
-]
+def load_table():
+    """The rifle table shared with the gameplay scene (tools/rifles.json)."""
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "../rifles.json")) as f:
+        return json.load(f)["rifles"]
+
+
+def model_of(row):
+    m = row["model"]
+    return rifle(m["stock"], m["metal"], m["barrel"], m["barrelRadius"], m["scope"], m["scopeRadius"], mag=m.get("mag"),
+                 brake=m.get("brake", False), bipod=m.get("bipod", False), thumbhole=m.get("thumbhole", False),
+                 cheek=m.get("cheek"))
 
 
 def dumps(v, ind=0):
@@ -109,7 +107,7 @@ def dumps(v, ind=0):
 def main():
     os.makedirs(ROOT + "/content/models/guns", exist_ok=True)
     os.makedirs(ROOT + "/content/prefabs/guns", exist_ok=True)
-    for g, model in enumerate(RIFLES):
+    for g, model in enumerate(model_of(r) for r in load_table()):
         with open(f"{ROOT}/content/models/guns/rifle_{g}.json", "w") as f:
             f.write(dumps(model) + "\n")
         prefab = {"root": {"name": f"Rifle_{g}", "components": [
