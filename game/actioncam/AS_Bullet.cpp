@@ -15,6 +15,7 @@
 #include "game/actioncam/AS_BulletHiter.h"
 #include "game/actioncam/RayTarget.h"
 #include "game/actioncam/follow.h"
+#include "game/weapon/Gun.h"
 
 namespace wildscope {
 
@@ -220,7 +221,13 @@ void AS_Bullet::Trailrendere() {
 }
 
 void AS_Bullet::onDestroy() {
-    // The view goes back to the player once the bullet is gone.
+    // The view goes back to the gun once the bullet is gone; its follow camera may ride on it.
+    if (Gun* gun = Gun::instance.getOrNull()) {
+        if (gun->followCam) gun->followCam->object().setParent(nullptr, true);
+        gun->CamReset();
+        gun->test = false;
+        gun->tempChk = false;
+    }
     follow::followChk = false;
 }
 

@@ -5,7 +5,7 @@
 // hit receiver and sends the damage message upwards from the struck collider.
 // It also reports the shot, the targets it sees ahead and the hit to the action camera's preset.
 // When the bullet object is removed it hands the view back to the gun.
-// Depends on Physics, Rigidbody, AS_ActionCamera, AS_ActionPreset, the hit receivers, follow.
+// Depends on Physics, Rigidbody, AS_ActionCamera, AS_ActionPreset, the hit receivers, follow, Gun.
 #pragma once
 
 #include <string>

@@ -50,7 +50,7 @@ Obj bulletTemplate() {
     b.comp("TrailRenderer", rec({{"time", 0.35f}, {"minVertexDistance", 0.05f}, {"startWidth", 0.025f}, {"endWidth", 0},
                                  {"startColor", ws::Color{1, 0.92f, 0.7f, 0.9f}}, {"endColor", ws::Color{1, 1, 1, 0}},
                                  {"material", "shot_trail"}}));
-    b.comp("bulletRayHit1").comp("bulletRayHit2");
+    b.comp("bulletRayHit").comp("bulletRayHit1").comp("bulletRayHit2");
     // Children 0 and 1 are the launch effects whose state machines the follow shot switches on and
     // then hides; the model comes after them so it stays in sight.
     b.child(Obj("MuzzleFlash").pos({0, 0, -0.04f}).scale({0.03f, 0.03f, 0.03f})

@@ -49,7 +49,11 @@ protected:
     void SetUp() override {
         Log::clear();
         server = GetParam().make();
-        if (!server) GTEST_SKIP() << "no GL context on this machine";
+        if (!server) {
+            std::string why;
+            for (const auto& l : Log::lines()) why += "\n  " + l.text;
+            GTEST_SKIP() << "no GL context on this machine" << why;
+        }
         server->setTargetSize(1280, 720);
         cube = server->createMesh(MeshBuilder::box());
         mat = server->createMaterial({});

@@ -2,7 +2,9 @@
 // WS_TEST_GLES=1, no vsync. Null when no window or GL context can be had.
 #pragma once
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <memory>
 #include <string>
 
@@ -19,7 +21,12 @@ inline std::unique_ptr<Window> openTestWindow(const char* title) {
     d.allowOffscreen = true;
     const char* es = std::getenv("WS_TEST_GLES");
     d.gles = es && std::string(es) == "1";
-    return createSdlWindow(d);
+    // A loaded X server now and then refuses a window for a moment: try again before giving up.
+    for (int attempt = 0;; ++attempt) {
+        if (auto w = createSdlWindow(d)) return w;
+        if (attempt == 4) return nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
 }
 
 }  // namespace ws::test

@@ -38,7 +38,9 @@ protected:
         registerEngineTypes(types);
         engine = std::make_unique<Engine>(types);
         engine->setFixedFrameStep(1.0 / 30);
-        cache = (std::filesystem::path(WS_BINARY_DIR) / "test-data" / "navigation-scene").string();
+        // One folder per test: ctest runs the cases of this fixture in parallel.
+        const std::string testName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        cache = (std::filesystem::path(WS_BINARY_DIR) / "test-data" / "navigation-scene" / testName).string();
         std::filesystem::remove_all(cache);
         nav = engine->addModule(std::make_unique<NavigationModule>(createDetourNavigation(), cache));
         DataParseResult doc = parseJson(kScene);
