@@ -25,6 +25,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -398,11 +399,31 @@ PairRecord makePair(const ColliderEntry& first, const ColliderEntry& second) {
     return {std::min(a, b), std::max(a, b), first.id, second.id};
 }
 
+// The world refreshes the boxes of dynamic bodies only, the ones the step itself moves. Every
+// other object (static, trigger, kinematic, character) moves only through this server, which
+// refreshes its box there and then (place), so the step's pass over them would repeat that work.
+class MovedBoxesWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (o->getInternalType() == btCollisionObject::CO_RIGID_BODY && !o->isStaticOrKinematicObject() &&
+                (m_forceUpdateAllAabbs || o->isActive()))
+                updateSingleAabb(o);
+        }
+    }
+};
+
 class BulletPhysicsServer final : public PhysicsServer {
 public:
     BulletPhysicsServer()
         : m_dispatcher(&m_config), m_world(&m_dispatcher, &m_broadphase, &m_solver, &m_config) {
         m_world.setGravity({0, -9.81f, 0});
+        // Bullet re-fits a moving box in its tree (and looks for new pairs) each time the box
+        // leaves its padding; its default 5 cm is less than an animal walks in a step. The
+        // narrow phase sorts out the extra pairs a wider padding lets through.
+        gDbvtMargin = btScalar(0.25);
     }
 
     ~BulletPhysicsServer() override {
@@ -554,8 +575,11 @@ public:
             return;
         }
         if (e->layer == layer) return;
+        // Filters live in the broadphase proxies: out and back in with the new layer.
+        bool wasIn = e->inWorld;
+        removeFromWorld(*e);
         e->layer = layer;
-        if (e->inWorld) reinsert(*e);
+        if (wasIn) addToWorld(*e);
     }
     int colliderLayer(ColliderId id) const override {
         const ColliderEntry* e = find(id, "colliderLayer");
@@ -627,7 +651,7 @@ public:
                 best = hit;
             }
         }
-        if (reach < 1e-6f) return best;
+        if (reach < 1e-6f || !(layerMask & m_objectLayers)) return best;
         btVector3 end = best ? toBt(origin + dir * reach) : to;
         NearestRay cb;
         cb.filter = {layerMask, m_queriesHitTriggers, nullptr, !m_grids.empty()};
@@ -644,7 +668,7 @@ public:
         if (!rayEnds(origin, direction, maxDistance, from, to, length)) return out;
         AllRays cb;
         cb.filter = {layerMask, m_queriesHitTriggers, nullptr, !m_grids.empty()};
-        m_world.rayTest(from, to, cb);
+        if (layerMask & m_objectLayers) m_world.rayTest(from, to, cb);
         // A mesh can be crossed more than once: keep each collider's nearest crossing.
         std::sort(cb.hits.begin(), cb.hits.end(), [](const AllRays::Hit& a, const AllRays::Hit& b) {
             return a.fraction != b.fraction ? a.fraction < b.fraction : a.object < b.object;
@@ -1106,6 +1130,17 @@ private:
             m_world.addCollisionObject(e.object.get(), group, mask);
         }
         e.inWorld = true;
+        countObject(e, 1);
+    }
+
+    // Colliders in the world per layer, heightfields aside: a ray that can only see heightfields
+    // needs no walk of Bullet's tree.
+    void countObject(const ColliderEntry& e, int delta) {
+        if (e.shape.isGrid()) return;
+        int& n = m_objectsPerLayer[std::size_t(e.layer)];
+        n += delta;
+        if (n > 0) m_objectLayers |= layerBit(e.layer);
+        else m_objectLayers &= ~layerBit(e.layer);
     }
 
     void removeFromWorld(ColliderEntry& e) {
@@ -1113,6 +1148,7 @@ private:
         if (btRigidBody* r = e.rigid()) m_world.removeRigidBody(r);
         else m_world.removeCollisionObject(e.object.get());
         e.inWorld = false;
+        countObject(e, -1);
     }
 
     void reinsert(ColliderEntry& e) {
@@ -1485,7 +1521,7 @@ private:
     btCollisionDispatcher m_dispatcher;
     btDbvtBroadphase m_broadphase;
     btSequentialImpulseConstraintSolver m_solver;
-    btDiscreteDynamicsWorld m_world;
+    MovedBoxesWorld m_world;
 
     PhysicsSlots<ColliderTag, ColliderEntry> m_colliders;
     PhysicsSlots<BodyTag, BodyEntry> m_bodies;
@@ -1496,6 +1532,8 @@ private:
     std::vector<PairRecord> m_prevTriggers;
     std::vector<PairRecord> m_prevContacts;
     std::vector<ColliderEntry*> m_grids;  // heightfield colliders, walked by rays directly
+    std::array<int, 32> m_objectsPerLayer{};
+    std::uint32_t m_objectLayers = 0;  // layers with a collider in the world that is not a heightfield
 };
 
 }  // namespace
