@@ -399,6 +399,23 @@ PairRecord makePair(const ColliderEntry& first, const ColliderEntry& second) {
     return {std::min(a, b), std::max(a, b), first.id, second.id};
 }
 
+// Pairs whose contacts nobody reads get no narrow phase: solid pairs without a dynamic body
+// (kinematic or character against scenery or each other: characters sweep for themselves) and
+// triggers touched by nothing that moves. Asked again each step, so a body turning dynamic counts.
+class EventPairsDispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+        const ColliderEntry* ea = entryOf(a);
+        const ColliderEntry* eb = entryOf(b);
+        if (!ea || !eb) return true;
+        if (ea->trigger || eb->trigger) return ea->body || ea->character || eb->body || eb->character;
+        auto dynamic = [](const ColliderEntry& e) { return e.body && !e.body->effectiveKinematic(); };
+        return dynamic(*ea) || dynamic(*eb);
+    }
+};
+
 // The world refreshes the boxes of dynamic bodies only, the ones the step itself moves. Every
 // other object (static, trigger, kinematic, character) moves only through this server, which
 // refreshes its box there and then (place), so the step's pass over them would repeat that work.
@@ -1518,7 +1535,7 @@ private:
     }
 
     btDefaultCollisionConfiguration m_config;
-    btCollisionDispatcher m_dispatcher;
+    EventPairsDispatcher m_dispatcher;
     btDbvtBroadphase m_broadphase;
     btSequentialImpulseConstraintSolver m_solver;
     MovedBoxesWorld m_world;
