@@ -31,6 +31,22 @@
 #include "game/actioncam/fireOn.h"
 #include "game/actioncam/follow.h"
 #include "game/animals/DamageManager.h"
+#include "game/animals/DamageCharacter.h"
+#include "game/animals/Change_Health_Bar.h"
+#include "game/animals/dinoDie.h"
+#include "game/animals/damageGiver.h"
+#include "game/animals/PlayerHealth.h"
+#include "game/animals/PlayerWeapon.h"
+#include "game/animals/Tarvel_Animal_AI.h"
+#include "game/animals/Enemy.h"
+#include "game/animals/ChangeAi.h"
+#include "game/animals/CheckAIWorking.h"
+#include "game/animals/PrisonDogcontroller.h"
+#include "game/animals/EnemySpawner.h"
+#include "game/animals/Spawner.h"
+#include "game/animals/DummyTarget.h"
+#include "game/animals/RagdollForce.h"
+#include "game/animals/AlignWaypoint.h"
 #include "game/core/PlayerPrefManager.h"
 #include "game/levelplay/DestroyObject.h"
 #include "game/levelplay/GamePlay_UI_Handler.h"
@@ -136,6 +152,24 @@ void registerGameTypes(ws::TypeRegistry& types) {
     types.add<NativeShareScrript>("NativeShareScrript");
     types.add<RewardedVideo>("RewardedVideo");
     types.add<DamageManager>("DamageManager");
+    types.add<DamageCharacter>("DamageCharacter");
+    types.add<Change_Health_Bar>("Change_Health_Bar");
+    types.add<dinoDie>("dinoDie");
+    types.add<damageGiver>("damageGiver");
+    types.add<PlayerHealth>("PlayerHealth");
+    types.add<PlayerWeapon>("PlayerWeapon");
+    types.add<Tarvel_Animal_AI>("Tarvel_Animal_AI");
+    types.add<Enemy>("Enemy");
+    types.add<ChangeAi>("ChangeAi");
+    types.add<CheckAIWorking>("CheckAIWorking");
+    types.add<PrisonDogcontroller>("PrisonDogcontroller");
+    types.add<EnemySpawner>("EnemySpawner");
+    types.add<Spawner>("Spawner");
+    types.add<DummyTarget>("DummyTarget");
+    types.add<RagdollForce>("RagdollForce");
+    types.add<AlignWaypoint>("AlignWaypoint");
+    types.add<Animal_Detection>("Animal_Detection");
+    types.add<HitEffect>("HitEffect");
     types.add<AS_BulletHiter>("AS_BulletHiter");
     types.add<Hit_Body, AS_BulletHiter>("Hit_Body");
     types.add<Hit_Head, Hit_Body>("Hit_Head");

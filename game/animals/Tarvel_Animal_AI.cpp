@@ -1,0 +1,763 @@
+#include "game/animals/Tarvel_Animal_AI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/animation/AnimationState.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+#include "game/animals/AlignWaypoint.h"
+#include "game/animals/DamageCharacter.h"
+
+namespace wildscope {
+
+namespace {
+Tarvel_Animal_AI* aiOf(const ws::Ref<ws::SceneObject>& o) { return o ? o->getComponent<Tarvel_Animal_AI>() : nullptr; }
+}  // namespace
+
+void Tarvel_Animal_AI::onCreate() {
+    startPosition = transform().position();
+    grazeLength = grazeLengthMax > grazeLengthMin ? ws::Random::range(grazeLengthMin, grazeLengthMax) : grazeLengthMin;
+}
+
+void Tarvel_Animal_AI::fade(const ws::Ref<ws::AnimationClip>& clip) {
+    if (useAnimations && anim && clip) anim->crossFade(clip->name(), kFade);
+}
+void Tarvel_Animal_AI::playClip(const ws::Ref<ws::AnimationClip>& clip) {
+    if (useAnimations && anim && clip) anim->play(clip->name());
+}
+bool Tarvel_Animal_AI::playing(const ws::Ref<ws::AnimationClip>& clip) const {
+    return anim && clip && anim->isPlaying(clip->name());
+}
+const ws::Ref<ws::AnimationClip>& Tarvel_Animal_AI::grazeClip(int n) const {
+    return n == 3 ? graze3Animation : n == 2 ? graze2Animation : graze1Animation;
+}
+const ws::Ref<ws::AnimationClip>& Tarvel_Animal_AI::attackClip(int n) const {
+    static const ws::Ref<ws::AnimationClip> none;
+    switch (n) {
+        case 1: return attackAnimation1;
+        case 2: return attackAnimation2;
+        case 3: return attackAnimation3;
+        case 4: return attackAnimation4;
+        case 5: return attackAnimation5;
+        case 6: return attackAnimation6;
+        default: return none;
+    }
+}
+
+void Tarvel_Animal_AI::switchParts(bool on) {
+    if (triggerCollider) triggerCollider->setEnabled(on);
+    if (boxCollider) boxCollider->setEnabled(on);
+    if (navMeshAgent) navMeshAgent->setEnabled(on);
+    if (audioSource) audioSource->setEnabled(on);
+    if (useAnimations && anim) anim->setEnabled(on);
+}
+
+void Tarvel_Animal_AI::onStart() {
+    navMeshAgent = object().getComponent<ws::NavMeshAgent>();
+    triggerCollider = object().getComponent<ws::SphereCollider>();
+    boxCollider = object().getComponent<ws::BoxCollider>();
+    audioSource = object().getComponent<ws::AudioSource>();
+    if (auto* body = object().getComponent<ws::Rigidbody>()) {
+        body->setKinematic(true);
+        body->setUseGravity(false);
+    }
+    terrainGameObeject = ws::findObject("Terrain");
+    if (!terrainGameObeject) alignAI = false;
+    else if (alignAI) terrain = terrainGameObeject->getComponent<ws::Terrain>();
+    if (!terrain) alignAI = false;
+    objectsRender = object().getComponentInChildren<ws::Renderer>();
+    huntTimer = huntSeconds;
+    if (triggerCollider) {
+        triggerCollider->isTrigger = true;
+        triggerCollider->radius = float(aggression == 3 ? huntRadius : fleeRadius) * 0.7f;
+        triggerCollider->refresh();
+    }
+    if (drawPaths) drawWaypoints = true;
+    if (drawWaypoints) {
+        ws::SceneObject* m = ws::Engine::current().createObject(object().name() + " Waypoint");
+        m->transform().setLocalScale({0.15f, 2.5f, 0.15f});
+        m->addComponent<ws::BoxCollider>()->isTrigger = true;
+        m->addComponent<AlignWaypoint>();
+        currentWaypoint = m;
+    }
+    if (drawPaths) {
+        line = object().getComponent<ws::LineRenderer>();
+        if (!line) line = object().addComponent<ws::LineRenderer>();
+        line->material = pathMaterial;
+        line->startWidth = line->endWidth = pathWidth * 0.01f;
+        line->startColor = line->endColor = pathColor;
+    }
+    if (navMeshAgent) {
+        navMeshAgent->angularSpeed = float(turnSpeed);
+        navMeshAgent->stoppingDistance = stoppingDistance;
+    }
+    currentHealth = startingHealth;
+    currentAttackAnimation = ws::Random::range(1, totalAttackAnimations + 1);
+    if (useAnimations) {
+        anim = object().getComponent<ws::Animation>();
+        if (!anim) useAnimations = false;
+    }
+    if (useAnimations) {
+        if (walkAnimation)
+            if (ws::AnimationState* s = anim->state(walkAnimation->name())) s->speed = walkAnimationSpeed;
+        if (runAnimation)
+            if (ws::AnimationState* s = anim->state(runAnimation->name())) s->speed = runAnimationSpeed;
+    }
+    if (useDustEffect && dustEffect) {
+        clone = ws::instantiate(*dustEffect, transform().position() + ws::Vec3{0, 0.35f, 1}, ws::Quat::identity(), &object());
+        if (auto* p = clone ? clone->getComponent<ws::ParticleSystem>() : nullptr) p->emissionRate = 0;
+    }
+    if (predator()) ApplyAttackAnimations();
+    grazeAnimationNumber = ws::Random::range(1, totalGrazeAnimations + 1);
+    if (audioSource) audioSource->pitch = ws::Random::range(minSoundPitch, maxSoundPitch);
+    if (boxCollider) boxCollider->isTrigger = true;
+    switchParts(false);
+    if (autoGenerateAlpha) isAlpha = ws::Random::range(0, 5) == 4 ? 1 : 0;
+    else if (isAlphaOrNot == 2) isAlpha = 0;
+    else if (isAlphaOrNot == 1) isAlpha = 1;
+    offSetHerdX = ws::Random::range(offSetHerdXMin, offSetHerdXMax);
+    offSetHerdZ = ws::Random::range(offSetHerdZMin, offSetHerdZMax);
+    fleeTimer = extraFleeSeconds;
+    maxPackSize -= 1;
+    if (alignAI) {
+        originalLookRotation = transform().rotation();
+        if (navMeshAgent) navMeshAgent->updateRotation = false;
+    }
+}
+
+void Tarvel_Animal_AI::SystemOptimizerUpdater() {
+    const float dt = ws::Time::deltaTime();
+    updateSystemTimer += dt;
+    if (updateSystemTimer >= updateSystemSpeed) {
+        if (ws::Animation::seenByCameras(object(), true)) {
+            systemOn = true;
+            navMeshDisabled = false;
+            navMeshCountDown = false;
+            switchParts(true);
+            updateSystemTimer = 0;
+            navMeshCountDownTimer = 0;
+        } else {
+            if (triggerCollider) triggerCollider->setEnabled(false);
+            if (boxCollider) boxCollider->setEnabled(false);
+            navMeshCountDown = true;
+            updateSystemTimer = 0;
+        }
+    }
+    if (navMeshCountDown && !navMeshDisabled) {
+        navMeshCountDownTimer += dt;
+        if (navMeshCountDownTimer >= kSwitchOffSeconds) {
+            if (navMeshAgent) navMeshAgent->setEnabled(false);
+            if (audioSource) audioSource->setEnabled(false);
+            systemOn = false;
+            navMeshDisabled = true;
+            if (useAnimations && anim) {
+                anim->stop();
+                anim->setEnabled(false);
+            }
+            navMeshCountDownTimer = 0;
+            updateSystemTimer = 0;
+        }
+    }
+}
+
+void Tarvel_Animal_AI::onFrame() {
+    SystemOptimizerUpdater();
+    if (!systemOn) return;
+    MainSystem();
+    if (!object().activeInHierarchy()) return;
+    CheckSystem();
+    if (alignAI) CalculateRotation();
+    if (calculateFlee && fleeTarget && (isAlpha == 1 || !inHerd) && agentOn()) Flee();
+    if (inHerd && isAlpha == 0 && animalToFollow && agentOn() && (isFleeing || (predator() && !huntMode))) FollowAlpha();
+    if (!herdList.empty() && int(herdList.size()) == maxPackSize) herdFull = true;
+}
+
+void Tarvel_Animal_AI::CheckSystem() {
+    if (threatIsOutOfTigger && isFleeing && !startFleeTimer) startFleeTimer = true;
+    if (alphaWaitForHerd && isFleeing && isAlpha == 1 && hasPack && !herdList.empty() && herdList[0]) {
+        const float d = (herdList[0]->transform().position() - transform().position()).length();
+        if (d >= float(maxDistanceFromHerd)) {
+            setSpeed(0);
+            waitingForHerd = true;
+        } else {
+            setSpeed(runSpeed);
+            waitingForHerd = false;
+        }
+    }
+}
+
+void Tarvel_Animal_AI::MainSystem() {
+    const float dt = ws::Time::deltaTime();
+    // 1. Arrival.
+    if (agentOn() && remaining() <= stopDist() && ((prey() && !isFleeing) || (predator() && !huntMode))) isGrazing = true;
+    // 2. Exhaustion.
+    if (prey() && isFleeing && !isFrozen && !isExhausted) {
+        chaseTimer += dt;
+        if (chaseTimer >= float(chaseSeconds)) {
+            isFleeing = false;
+            calculateFlee = false;
+            isExhausted = true;
+            chaseTimer = 0;
+        }
+    }
+    // 3. Grazing.
+    if (isGrazing) {
+        timer += dt;
+        fade(grazeClip(grazeAnimationNumber));
+        if (timer >= float(grazeLength)) {
+            isGrazing = false;
+            timer = 0;
+            grazeAnimationNumber = ws::Random::range(1, totalGrazeAnimations + 1);
+            if (isFollower()) {
+                offSetHerdX = ws::Random::range(offSetHerdXMin, offSetHerdXMax);
+                offSetHerdZ = ws::Random::range(offSetHerdZMin, offSetHerdZMax);
+                herdPoint();
+            } else {
+                Wander();
+            }
+        }
+    }
+    // 4. First-flight boost.
+    if (isFleeing && !rotateFlee && (isAlpha == 1 || (!inHerd && isAlpha == 0))) {
+        rotateTimer += dt;
+        if (rotateTimer <= 1) {
+            if (agentOn()) Flee();
+        } else {
+            rotateFlee = true;
+        }
+    }
+    // 5. Dust.
+    if (useAnimations && useDustEffect && clone) {
+        if (auto* p = clone->getComponent<ws::ParticleSystem>())
+            p->emissionRate = playing(runAnimation) && !waitingForHerd && velocity > 0.05f ? 10.0f : 0.0f;
+    }
+    // 6. Travelling.
+    if (agentOn() && remaining() >= stopDist() && !isCoolingDown && ((prey() && !isFleeing) || (predator() && !huntMode))) {
+        fade(walkAnimation);
+        isGrazing = false;
+    }
+    // 7. Gait.
+    const bool runs = (isFleeing && !isGrazing && systemOn && !isExhausted && velocity > 0.05f && prey()) ||
+                      (huntMode && !isGrazing && systemOn && !isCoolingDown && velocity > 0.5f && predator());
+    if (runs) {
+        if (useAnimations && !withinAttackDistance && !attackWhileRunning) {
+            fade(runAnimation);
+            if (playing(runAnimation) && useRunSound) {
+                runTimer += dt;
+                if (runTimer >= footStepSeconds) {
+                    if (audioSource && runSound) audioSource->playOneShot(runSound.getOrNull());
+                    runTimer = 0;
+                }
+            }
+        }
+        setSpeed(runSpeed);
+    } else if (!isFleeing && !isGrazing && !huntMode && !isCoolingDown) {
+        fade(walkAnimation);
+        setSpeed(walkSpeed);
+    }
+    // 8. Debug path.
+    if (drawPaths && line && navMeshAgent) {
+        std::vector<ws::Vec3> corners = navMeshAgent->pathCorners();
+        std::vector<ws::Vec3> pts{transform().position() + ws::Vec3{0, lineYOffSet, 0}};
+        for (size_t i = 1; i < corners.size(); ++i) pts.push_back(corners[i]);
+        line->positions = pts;
+    }
+    // 9. End of flight.
+    if (startFleeTimer && threatIsOutOfTigger) {
+        fleeTimer -= dt;
+        if (fleeTimer <= 0) isFleeing = calculateFlee = currentlyBeingPursued = threatIsOutOfTigger = startFleeTimer = distantFlee = false;
+    }
+    // 10. Giving up a hunt.
+    if (startHuntTimer && !withinAttackDistance) {
+        huntTimer -= dt;
+        if (huntTimer <= 0) {
+            if (isAlpha == 1 || !inHerd) {
+                ReturnBackToStartingPoint();
+            } else {
+                huntMode = startHuntTimer = false;
+                isCoolingDown = true;
+                huntTimer = huntSeconds;
+                FollowAlpha();
+            }
+        }
+    }
+    // 11. Cool-down.
+    if (isCoolingDown) {
+        coolDownTimer += dt;
+        setSpeed(walkSpeed);
+        fade(walkAnimation);
+        if (coolDownTimer >= coolDownSeconds) {
+            isCoolingDown = false;
+            coolDownTimer = 0;
+        }
+    }
+    // 12. Recovery from exhaustion.
+    if (isExhausted) {
+        coolDownTimer += dt;
+        if (isFollower()) herdPoint();
+        fade(walkAnimation);
+        setSpeed(walkSpeed);
+        if (coolDownTimer >= coolDownSeconds) {
+            isExhausted = false;
+            coolDownTimer = 0;
+        }
+    }
+    // 13. Lost prey.
+    if (huntMode && !currentAnimal) {
+        huntMode = withinAttackDistance = attackWhileRunning = startHuntTimer = false;
+        setSpeed(walkSpeed);
+        if (!inHerd || isAlpha == 1) Wander();
+        else if (animalToFollow && agentOn()) FollowAlpha();
+    }
+    // 14. Chase and attack.
+    if (huntMode && currentAnimal && !isCoolingDown) {
+        if (useAnimations && !withinAttackDistance && velocity > 0.5f) fade(runAnimation);
+        withinAttackDistance = remaining() <= stopDist();
+        if (attackWhileRunning) {
+            if (withinAttackDistance) AttackWhileRunning();
+        } else if (withinAttackDistance && currentAnimal) {
+            AttackWhileStationary();
+        }
+    }
+    // 15. Death.
+    if (currentHealth <= 0) {
+        die();
+        return;
+    }
+    // 16.
+    damageTaken = false;
+    // 17. Hunt steering.
+    if (huntMode && agentOn() && currentAnimal) {
+        navMeshAgent->setDestination(currentAnimal->transform().position() + ws::Vec3{0, 0, stoppingDistance});
+        HuntMode();
+    }
+    // 18.
+    if (isFrozen) Frozen();
+    // 19.
+    if (!animalToFollow) inHerd = false;
+}
+
+void Tarvel_Animal_AI::die() {
+    if (navMeshAgent) navMeshAgent->setEnabled(false);
+    if (isAlpha == 1 && !herdList.empty() && !isDead) {
+        herdNumber = ws::Random::range(0, int(herdList.size()));
+        ws::Ref<ws::SceneObject> heir = herdList[size_t(herdNumber)];
+        if (Tarvel_Animal_AI* next = aiOf(heir)) {
+            next->isAlpha = 1;
+            next->herdList = herdList;
+            next->inHerd = false;
+            next->animalToFollow = nullptr;
+            auto& list = next->herdList;
+            list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& r) { return r.getOrNull() == heir.getOrNull(); }), list.end());
+            next->AssignAlphaStatus();
+        }
+        isDead = true;
+    }
+    if (deadObject) ws::instantiate(*deadObject, transform().position(), transform().rotation());
+    ws::destroy(&object());
+    object().setActive(false);
+}
+
+void Tarvel_Animal_AI::AssignAlphaStatus() {
+    for (const auto& f : herdList)
+        if (Tarvel_Animal_AI* ai = aiOf(f)) ai->animalToFollow = &object();
+}
+
+void Tarvel_Animal_AI::ApplyAttackAnimations() {
+    if (currentAttackAnimation >= 1 && currentAttackAnimation <= 6) currentAttackAnimationClip = attackClip(currentAttackAnimation);
+}
+
+void Tarvel_Animal_AI::moveMarker(ws::Vec3 p) {
+    if (currentWaypoint) currentWaypoint->transform().setPosition(p);
+}
+
+void Tarvel_Animal_AI::NewDestination(ws::Vec3 targetPoint) {
+    if (agentOn()) navMeshAgent->setDestination(targetPoint);
+}
+
+void Tarvel_Animal_AI::Wander() {
+    if (!systemOn || isFleeing) return;
+    const float h = float(wanderRange) * 0.5f;
+    destination = startPosition + ws::Vec3{ws::Random::range(-h, h), 0, ws::Random::range(-h, h)};
+    NewDestination(destination);
+    if (!isCoolingDown) fade(walkAnimation);
+    isGrazing = false;
+    setSpeed(walkSpeed);
+    moveMarker(destination);
+}
+
+void Tarvel_Animal_AI::sampleVelocity() { velocity = navMeshAgent ? navMeshAgent->velocity().length() : 0; }
+
+void Tarvel_Animal_AI::idleIfStopped() {
+    if (!useAnimations || withinAttackDistance) return;
+    sampleVelocity();
+    if (velocity <= 0.05f && playing(runAnimation)) fade(idleAnimation);
+}
+
+void Tarvel_Animal_AI::herdPoint() {
+    if (!animalToFollow) return;
+    const ws::Vec3 p = animalToFollow->transform().position() + ws::Vec3{offSetHerdX + 5, 0, -offSetHerdZ};
+    NewDestination(p);
+    moveMarker(p);
+}
+
+void Tarvel_Animal_AI::Flee() {
+    isGrazing = false;
+    idleIfStopped();
+    if (isAlpha == 0 && inHerd && prey() && !fleeTarget)
+        if (Tarvel_Animal_AI* a = aiOf(animalToFollow)) fleeTarget = a->fleeTarget;
+    if (!agentOn()) return;
+    if (remaining() > stopDist() && !distantFlee) {
+        fade(runAnimation);
+        setSpeed(runSpeed);
+        if (fleeTarget) {
+            const ws::Vec3 threat = fleeTarget->transform().position();
+            Direction = transform().position() - threat;
+            const ws::Vec3 p = threat + Direction.normalized() * float(fleeRadius);
+            NewDestination(p);
+            moveMarker(p);
+        }
+    }
+    if (remaining() < stopDist()) distantFlee = true;
+    if (distantFlee && fleeTarget) {
+        fade(runAnimation);
+        setSpeed(runSpeed);
+        const bool arrived = !isDead && (navMeshAgent->destination() - transform().position()).length() <= stopDist();
+        if (!navMeshAgent->hasPath() || !navMeshAgent->isOnNavMesh() || navMeshAgent->pathStale() || arrived) {
+            const ws::Vec3 p = transform().position() + transform().forward() * 50.0f;
+            NewDestination(p);
+            moveMarker(p);
+        }
+    }
+}
+
+void Tarvel_Animal_AI::FollowAlpha() {
+    herdPoint();
+    idleIfStopped();
+    if (offSetHerdX >= -1 && offSetHerdX <= 1) offSetHerdX = ws::Random::range(offSetHerdXMin, offSetHerdXMax);
+    if (offSetHerdZ >= -1 && offSetHerdZ <= 1) offSetHerdZ = ws::Random::range(offSetHerdZMin, offSetHerdZMax);
+    if (remaining() <= stopDist()) herdPoint();
+}
+
+void Tarvel_Animal_AI::HuntMode() {
+    updateSpeedTimer += ws::Time::deltaTime();
+    isGrazing = false;
+    idleIfStopped();
+    if (updateSpeedTimer >= updateSpeed) {
+        sampleVelocity();
+        updateSpeedTimer = 0;
+    }
+    if (velocity >= 0.1f && remaining() < stopDist()) attackWhileRunning = true;
+    else if (velocity < 0.1f || remaining() > stopDist()) attackWhileRunning = false;
+    if (remaining() > stopDist() && velocity > 0.05f && useAnimations && !withinAttackDistance) {
+        fade(runAnimation);
+        setSpeed(runSpeed);
+    }
+}
+
+void Tarvel_Animal_AI::blow() {
+    if (useAttackSound && audioSource && attackSound) audioSource->playOneShot(attackSound.getOrNull());
+    if (!currentAnimal) return;
+    if (currentAnimal->compareTag(preyTagName))
+        if (Tarvel_Animal_AI* t = aiOf(currentAnimal)) t->currentHealth -= attackDamage;
+    if (currentAnimal->compareTag(playerTagName) && aggression == 3) {
+        auto* dc = currentAnimal->getComponent<DamageCharacter>();
+        if (dc) dc->ApplyDamage(attackDamage);
+    }
+}
+
+void Tarvel_Animal_AI::AttackWhileRunning() {
+    attackTimer += ws::Time::deltaTime();
+    if (currentAnimal) {
+        moveMarker(currentAnimal->transform().position());
+        NewDestination(currentAnimal->transform().position() + ws::Vec3{0, 0, stoppingDistance});
+    }
+    if (attackTimer >= attackTime && !damageDealt) {
+        const bool atPlayer = currentAnimal && currentAnimal->compareTag(playerTagName);
+        blow();
+        if (atPlayer) ws::Log::info("attack running");
+        if (useRunAttackAnimations) playClip(runAttackAnimation);
+        damageDealt = true;
+    }
+    if (attackTimer > attackTime) {
+        attackTimer = 0;
+        damageDealt = false;
+    }
+}
+
+void Tarvel_Animal_AI::RotateTowards(ws::SceneObject& currentPlayer) {
+    const ws::Vec3 to = (currentPlayer.transform().position() - transform().position()).normalized();
+    if (to.length() < 1e-5f) return;
+    lookRotation = ws::Quat::lookRotation(to);
+    transform().setRotation(ws::slerp(transform().rotation(), lookRotation, 8 * ws::Time::deltaTime()));
+}
+
+void Tarvel_Animal_AI::AttackWhileStationary() {
+    if (currentAnimal) {
+        RotateTowards(*currentAnimal);
+        moveMarker(currentAnimal->transform().position());
+    }
+    attackTimer += ws::Time::deltaTime();
+    if (attackTimer >= attackTime && !attackWhileRunning) {
+        if (useAnimations) {
+            ApplyAttackAnimations();
+            fade(currentAttackAnimationClip);
+            if (!damageDealt) {
+                const bool atPlayer = currentAnimal && currentAnimal->compareTag(playerTagName) && aggression == 3;
+                blow();
+                if (atPlayer) ws::Log::info("Attack Player");
+                damageDealt = true;
+            }
+        } else if (!damageDealt) {
+            blow();
+            damageDealt = true;
+        }
+    }
+    const float clipLength = useAnimations && currentAttackAnimationClip ? currentAttackAnimationClip->length : 0;
+    if (attackTimer >= attackTime + clipLength) {
+        if (useAnimations) fade(idleBattleAnimation);
+        currentAttackAnimation = ws::Random::range(1, totalAttackAnimations + 1);
+        withinAttackDistance = false;
+        damageDealt = false;
+        attackTimer = 0;
+    }
+}
+
+void Tarvel_Animal_AI::ReturnBackToStartingPoint() {
+    destination = startPosition;
+    NewDestination(destination);
+    huntMode = currentlyBeingPursued = startHuntTimer = false;
+    isCoolingDown = true;
+    setSpeed(runSpeed);
+    fade(runAnimation);
+    huntTimer = huntSeconds;
+}
+
+void Tarvel_Animal_AI::Frozen() {
+    freezeSecondsTimer += ws::Time::deltaTime();
+    if (freezeSecondsTimer >= freezeSecondsTotal && agentOn()) {
+        isFleeing = true;
+        currentlyBeingPursued = true;
+        Flee();
+        freezeSecondsTimer = 0;
+        isFrozen = false;
+    }
+}
+
+void Tarvel_Animal_AI::CalculateRotation() {
+    if (!terrain) return;
+    const ws::Vec3 p = transform().position();
+    const ws::Vec2 uv = terrain->toNormalized(p);
+    const ws::Vec3 normal = terrain->interpolatedNormal(uv.x, uv.y);
+    ws::Vec3 heading = navMeshAgent ? navMeshAgent->steeringTarget() - p : ws::Vec3{};
+    heading.y = 0;
+    if (heading.length() > 0.1f && normal.length() > 0.1f)
+        originalLookRotation = ws::Quat::fromToRotation(ws::Vec3::up(), normal) * ws::Quat::lookRotation(heading);
+    transform().setRotation(ws::slerp(transform().rotation(), originalLookRotation, ws::Time::deltaTime() / 0.6f));
+}
+
+void Tarvel_Animal_AI::startle(ws::SceneObject& threat) {
+    freezeSecondsTotal = ws::Random::range(freezeSecondsMin, freezeSecondsMax);
+    isFrozen = true;
+    fleeTimer = extraFleeSeconds;
+    threatIsOutOfTigger = false;
+    fleeTarget = &threat;
+    calculateFlee = true;
+    if (prey() && isFollower())
+        if (Tarvel_Animal_AI* a = aiOf(animalToFollow)) {
+            a->fleeTarget = fleeTarget;
+            a->isFleeing = a->calculateFlee = a->distantFlee = true;
+        }
+}
+
+void Tarvel_Animal_AI::onTriggerEnter(ws::Collider& other) {
+    ws::SceneObject& o = other.object();
+    Tarvel_Animal_AI* ai = o.getComponent<Tarvel_Animal_AI>();
+    if (o.compareTag(playerTagName) && aggression == 1 && !isExhausted) {
+        startle(o);
+        if (playSoundOnFlee && audioSource && fleeSound) audioSource->playOneShot(fleeSound.getOrNull());
+        if (prey() && isAlpha == 1)
+            for (const auto& f : herdList)
+                if (Tarvel_Animal_AI* fa = aiOf(f); fa && !fa->isExhausted) fa->isFleeing = true;
+    } else if (o.compareTag(predatorTagName) && prey() && ai && ai->predatorSize == preySize && aggression == 1 && !isExhausted) {
+        ws::SceneObject* threat = ai->inHerd && ai->animalToFollow ? ai->animalToFollow.getOrNull() : &o;
+        startle(*threat);
+    } else if (o.compareTag(preyTagName) && aggression == 3 && !huntMode && ai && ai->preySize == predatorSize &&
+               !ai->currentlyBeingPursued && !isCoolingDown) {
+        currentAnimal = &o;
+        setSpeed(runSpeed);
+        huntMode = startHuntTimer = true;
+        if (isAlpha == 0 && isFollower())
+            if (Tarvel_Animal_AI* a = aiOf(animalToFollow)) {
+                a->currentAnimal = &o;
+                a->huntMode = a->startHuntTimer = true;
+            }
+    } else if (o.compareTag(playerTagName) && aggression == 3 && predatorSize == 3) {
+        currentAnimal = &o;
+        if (!isCoolingDown) {
+            setSpeed(runSpeed);
+            huntMode = startHuntTimer = true;
+            if (isAlpha == 0 && isFollower())
+                if (Tarvel_Animal_AI* a = aiOf(animalToFollow)) {
+                    a->currentAnimal = &o;
+                    a->huntMode = a->startHuntTimer = true;
+                }
+        }
+    } else if (ai && !inHerd && isAlpha == 0 && ai->isAlpha == 1 && ai->animalNameType == animalNameType && !ai->herdFull) {
+        if (int(ai->herdList.size()) <= ai->maxPackSize) {
+            animalToFollow = &o;
+            inHerd = true;
+        }
+        if (!ai->packCreated) {
+            o.setName(o.name() + " (Alpha)");
+            ai->packCreated = true;
+        }
+    } else if (ai && ai->animalToFollow.getOrNull() == &object() && !ai->markInPack && isAlpha == 1 && ai->isAlpha == 0) {
+        if (int(herdList.size()) <= maxPackSize && !herdFull) {
+            ai->markInPack = true;
+            hasPack = true;
+            herdList.emplace_back(&o);
+        }
+    }
+}
+
+void Tarvel_Animal_AI::onTriggerExit(ws::Collider& other) {
+    ws::SceneObject& o = other.object();
+    Tarvel_Animal_AI* ai = o.getComponent<Tarvel_Animal_AI>();
+    if ((o.compareTag(playerTagName) && aggression == 1) ||
+        (o.compareTag(predatorTagName) && aggression == 1 && ai && ai->predatorSize == preySize)) {
+        startFleeTimer = true;
+        threatIsOutOfTigger = true;
+    }
+}
+
+void Tarvel_Animal_AI::Damage(float damageReceived) {
+    currentHealth -= damageReceived;
+    if (audioSource) audioSource->pitch = ws::Random::range(minSoundPitch, maxSoundPitch);
+    if (useHitSound && audioSource && getHitSound) audioSource->playOneShot(getHitSound.getOrNull());
+    damageTaken = true;
+    if (aggression == 3) {
+        isCoolingDown = false;
+        setSpeed(runSpeed);
+        huntMode = true;
+        coolDownTimer = 0;
+        huntTimer = huntSeconds;
+    }
+    if (useAnimations && anim) {
+        const bool grazing = playing(graze1Animation) || (totalGrazeAnimations >= 2 && playing(graze2Animation)) ||
+                             (totalGrazeAnimations == 3 && playing(graze3Animation));
+        if (grazing) {
+            playClip(hitAnimation);
+            ws::Log::info("Death Play");
+        }
+    }
+}
+
+void Tarvel_Animal_AI::reflect(ws::TypeBuilder<Tarvel_Animal_AI>& t) {
+    using T = Tarvel_Animal_AI;
+    t.field("aggression", &T::aggression)
+        .field("preyOrPredator", &T::preyOrPredator)
+        .field("isAlpha", &T::isAlpha)
+        .field("isAlphaOrNot", &T::isAlphaOrNot)
+        .field("preySize", &T::preySize)
+        .field("predatorSize", &T::predatorSize)
+        .field("fleeRadius", &T::fleeRadius)
+        .field("huntRadius", &T::huntRadius)
+        .field("wanderRange", &T::wanderRange)
+        .field("turnSpeed", &T::turnSpeed)
+        .field("stoppingDistance", &T::stoppingDistance)
+        .field("extraFleeSeconds", &T::extraFleeSeconds)
+        .field("grazeLengthMin", &T::grazeLengthMin)
+        .field("grazeLengthMax", &T::grazeLengthMax)
+        .field("walkSpeed", &T::walkSpeed)
+        .field("runSpeed", &T::runSpeed)
+        .field("walkAnimationSpeed", &T::walkAnimationSpeed)
+        .field("runAnimationSpeed", &T::runAnimationSpeed)
+        .field("idleAnimation", &T::idleAnimation)
+        .field("idleBattleAnimation", &T::idleBattleAnimation)
+        .field("graze1Animation", &T::graze1Animation)
+        .field("graze2Animation", &T::graze2Animation)
+        .field("graze3Animation", &T::graze3Animation)
+        .field("walkAnimation", &T::walkAnimation)
+        .field("runAnimation", &T::runAnimation)
+        .field("hitAnimation", &T::hitAnimation)
+        .field("runAttackAnimation", &T::runAttackAnimation)
+        .field("attackAnimation1", &T::attackAnimation1)
+        .field("attackAnimation2", &T::attackAnimation2)
+        .field("attackAnimation3", &T::attackAnimation3)
+        .field("attackAnimation4", &T::attackAnimation4)
+        .field("attackAnimation5", &T::attackAnimation5)
+        .field("attackAnimation6", &T::attackAnimation6)
+        .field("totalGrazeAnimations", &T::totalGrazeAnimations)
+        .field("totalAttackAnimations", &T::totalAttackAnimations)
+        .field("playerTagName", &T::playerTagName)
+        .field("preyTagName", &T::preyTagName)
+        .field("predatorTagName", &T::predatorTagName)
+        .field("useAnimations", &T::useAnimations)
+        .field("useDustEffect", &T::useDustEffect)
+        .field("dustEffect", &T::dustEffect)
+        .field("drawWaypoints", &T::drawWaypoints)
+        .field("drawPaths", &T::drawPaths)
+        .field("pathMaterial", &T::pathMaterial)
+        .field("pathWidth", &T::pathWidth)
+        .field("pathColor", &T::pathColor)
+        .field("lineYOffSet", &T::lineYOffSet)
+        .field("huntSeconds", &T::huntSeconds)
+        .field("attackTime", &T::attackTime)
+        .field("attackDamage", &T::attackDamage)
+        .field("useRunAttackAnimations", &T::useRunAttackAnimations)
+        .field("startingHealth", &T::startingHealth)
+        .field("deadObject", &T::deadObject)
+        .field("attackSound", &T::attackSound)
+        .field("getHitSound", &T::getHitSound)
+        .field("runSound", &T::runSound)
+        .field("fleeSound", &T::fleeSound)
+        .field("useAttackSound", &T::useAttackSound)
+        .field("useHitSound", &T::useHitSound)
+        .field("useRunSound", &T::useRunSound)
+        .field("playSoundOnFlee", &T::playSoundOnFlee)
+        .field("minSoundPitch", &T::minSoundPitch)
+        .field("maxSoundPitch", &T::maxSoundPitch)
+        .field("footStepSeconds", &T::footStepSeconds)
+        .field("updateSpeed", &T::updateSpeed)
+        .field("coolDownSeconds", &T::coolDownSeconds)
+        .field("freezeSecondsMin", &T::freezeSecondsMin)
+        .field("freezeSecondsMax", &T::freezeSecondsMax)
+        .field("updateSystemSpeed", &T::updateSystemSpeed)
+        .field("chaseSeconds", &T::chaseSeconds)
+        .field("autoGenerateAlpha", &T::autoGenerateAlpha)
+        .field("offSetHerdXMin", &T::offSetHerdXMin)
+        .field("offSetHerdXMax", &T::offSetHerdXMax)
+        .field("offSetHerdZMin", &T::offSetHerdZMin)
+        .field("offSetHerdZMax", &T::offSetHerdZMax)
+        .field("animalNameType", &T::animalNameType)
+        .field("maxPackSize", &T::maxPackSize)
+        .field("maxDistanceFromHerd", &T::maxDistanceFromHerd)
+        .field("alphaWaitForHerd", &T::alphaWaitForHerd)
+        .field("alignAI", &T::alignAI)
+        .field("currentHealth", &T::currentHealth)
+        .field("isGrazing", &T::isGrazing)
+        .field("isFrozen", &T::isFrozen)
+        .field("isFleeing", &T::isFleeing)
+        .field("distantFlee", &T::distantFlee)
+        .field("currentlyBeingPursued", &T::currentlyBeingPursued)
+        .field("isExhausted", &T::isExhausted)
+        .field("huntMode", &T::huntMode)
+        .field("currentAnimal", &T::currentAnimal)
+        .field("withinAttackDistance", &T::withinAttackDistance)
+        .field("isCoolingDown", &T::isCoolingDown)
+        .field("inHerd", &T::inHerd)
+        .field("animalToFollow", &T::animalToFollow)
+        .field("hasPack", &T::hasPack)
+        .field("herdFull", &T::herdFull)
+        .field("systemOn", &T::systemOn)
+        .method("Damage", &T::Damage);
+}
+
+}  // namespace wildscope
