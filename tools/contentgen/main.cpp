@@ -1,4 +1,4 @@
-// ws_contentgen: writes the generated content (textures, sounds, the consent and splash pictures)
+// ws_contentgen: writes the generated content (textures, sounds, animals, the consent and splash pictures)
 // into a content folder. Run by the build; deterministic, so a re-run writes identical files.
 //   ws_contentgen --out DIR [--font FILE.ttf] [--game-id ID]
 #include <chrono>
@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "AnimalGen.h"
 #include "PictureGen.h"
 #include "SoundGen.h"
 #include "TextureGen.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     bool ok = timed("textures", [&] { return ws::contentgen::generateTextures(textures); });
     ok = timed("pictures", [&] { return ws::contentgen::generatePictures(data, gameId, font); }) && ok;
     ok = timed("sounds", [&] { return ws::contentgen::generateSounds(sounds); }) && ok;
+    ok = timed("animals", [&] { return ws::contentgen::generateAnimals(out); }) && ok;
     if (!ok) {
         ws::Log::error("Content generation failed");
         return 1;
