@@ -1,5 +1,7 @@
 #include "tools/gameplayscene/Landscape.h"
 
+#include "tools/gameplayscene/Animals.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -311,23 +313,10 @@ std::vector<Obj> buildLandscape() {
     Obj templates("TargetsObject");
     templates.active(false);
     for (size_t k = 0; k < kLevels.size(); ++k) {
-        const LevelRow& row = kLevels[k];
-        const char* mesh = "target_deer";
-        switch (row.kind) {
-        case Kind::Sauropod: mesh = "target_sauropod"; break;
-        case Kind::Theropod: mesh = "target_theropod"; break;
-        case Kind::Raptor: mesh = "target_raptor"; break;
-        case Kind::Deer: mesh = "target_deer"; break;
-        case Kind::Fox: mesh = "target_fox"; break;
-        case Kind::Bear: mesh = "target_bear"; break;
-        }
-        templates.child(Obj("Target_" + std::to_string(k) + "_" + row.animal)
-                            .tag("Enemy")
-                            .scale({row.size, row.size, row.size})
-                            .comp("MeshRenderer", rec({{"mesh", mesh}, {"materials", {"target_placeholder"}}}))
-                            .comp("DamageManager", rec({{"hp", 100}, {"Score", 10}})));
+        templates.child(levelTarget(kLevels[k], k, "TargetsObject"));
     }
     roots.push_back(templates);
+    for (Obj& o : buildWildlife([&](float x, float z) { return w.ground(x, z); }, kPlayerSpot)) roots.push_back(o);
     return roots;
 }
 

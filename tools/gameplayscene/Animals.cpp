@@ -1,0 +1,220 @@
+#include "tools/gameplayscene/Animals.h"
+
+#include <cmath>
+
+#include "tools/contentgen/AnimalRigs.h"
+
+namespace scenegen {
+namespace {
+
+using animalrig::Species;
+
+constexpr int kIgnoreRaycast = 2;
+const char* kBodies = "AnimalBodies";
+const char* kSkin = "target_placeholder";
+
+/// How an animal behaves, in the roaming AI's role codes.
+struct Role {
+    int aggression = 1;
+    int preyOrPredator = 1;
+    int preySize = 1;
+    int predatorSize = 0;
+    float walk = 2, run = 8;
+    float health = 15;
+    float attackDamage = 5;
+    int huntRadius = 15;
+    int isAlphaOrNot = 0;  ///< 0: drawn at random
+};
+
+/// The sounds of a species' kind.
+const char* soundKind(const Species& s) {
+    const std::string k = s.key;
+    if (k == "brachiosaurus" || k == "diplodocus" || k == "amargasaurus") return "sauropod";
+    if (k == "theropod" || k == "spinosaurus" || k == "tyrant") return "theropod";
+    if (k == "velociraptor") return "raptor";
+    return s.key;
+}
+
+std::string sound(const Species& s, const char* what) { return std::string("animal_") + soundKind(s) + "_" + what; }
+
+/// The Model child with the bone hierarchy; hit zones on the head and body bones when `zones`.
+Obj model(const Species& s, bool zones, const std::string& rootPath) {
+    const auto all = animalrig::bones(s);
+    std::function<Obj(const animalrig::Bone&)> build = [&](const animalrig::Bone& b) {
+        Obj o(b.name);
+        o.pos(round3(b.position)).comp("MeshRenderer", rec({{"mesh", animalrig::boneModel(s, b)}, {"materials", {kSkin}}}));
+        if (zones && b.name == "Head") {
+            o.tag("Head").comp("CapsuleCollider", rec({{"center", ws::Vec3{0, 0, s.headLen * 0.3f}}, {"radius", s.headR * 1.2f},
+                                                       {"height", s.headLen * 1.6f}, {"direction", 2}}));
+            o.comp("Hit_Head", rec({{"RootObject", rootPath}}));
+        }
+        if (zones && b.name == "Body") {
+            const float z = s.family == animalrig::Family::Biped ? s.bodyLen * 0.2f : 0.0f;
+            o.comp("CapsuleCollider", rec({{"center", ws::Vec3{0, 0, z}}, {"radius", std::max(s.bodyW, s.bodyH) * 0.5f},
+                                           {"height", s.bodyLen}, {"direction", 2}}));
+            o.comp("Hit_Body", rec({{"RootObject", rootPath}}));
+        }
+        for (const animalrig::Bone& c : all)
+            if (c.parent == b.name) o.child(build(c));
+        return o;
+    };
+    Obj m("Model");
+    m.scale({s.hip, s.hip, s.hip});
+    for (const animalrig::Bone& b : all)
+        if (b.parent.empty()) m.child(build(b));
+    return m;
+}
+
+std::string bodyName(const Species& s) { return std::string("Body_") + s.key; }
+std::string bodyPath(const Species& s) { return std::string(kBodies) + "/" + bodyName(s); }
+
+ws::Data clips() {
+    return V({"animal_idle", "animal_walk", "animal_run", "animal_graze", "animal_attack1", "animal_attack2", "animal_attack3",
+              "animal_hit"})
+        .d;
+}
+
+/// A roaming animal: agent, awareness trigger, body box, kinematic body, voice, clips and the AI.
+Obj animal(const Species& s, const std::string& name, const std::string& tag, const Role& r, const std::string& path, bool zones) {
+    const float hip = s.hip;
+    Obj o(name);
+    o.tag(tag).layer(kIgnoreRaycast);
+    o.comp("NavMeshAgent", rec({{"speed", r.walk}, {"radius", std::max(0.3f, s.bodyW * hip * 0.5f)}, {"height", hip * 1.8f},
+                                {"acceleration", 20}}));
+    o.comp("SphereCollider", rec({{"isTrigger", true}}));
+    o.comp("BoxCollider", rec({{"center", ws::Vec3{0, hip, 0}}, {"size", round3(ws::Vec3{s.bodyW, s.bodyH + 1, s.bodyLen} * hip)}}));
+    o.comp("Rigidbody", rec({{"isKinematic", true}, {"useGravity", false}}));
+    o.comp("AudioSource", rec({{"playOnAwake", false}, {"spatialBlend", 1}, {"minDistance", 4}, {"maxDistance", 150}}));
+    o.comp("Animation", rec({{"clip", "animal_idle"}, {"clips", clips()}, {"cullingType", 1}}));
+    const bool sauropod = s.family == animalrig::Family::Sauropod;
+    ws::Data ai = rec({{"aggression", r.aggression}, {"preyOrPredator", r.preyOrPredator}, {"preySize", r.preySize},
+                       {"predatorSize", r.predatorSize}, {"walkSpeed", r.walk}, {"runSpeed", r.run},
+                       {"walkAnimationSpeed", std::clamp(2.0f / (hip + 1), 0.35f, 1.6f)},
+                       {"runAnimationSpeed", std::clamp(3.0f / (hip + 1), 0.5f, 2.0f)},
+                       {"stoppingDistance", std::max(2.0f, s.bodyLen * hip * 0.5f)}, {"wanderRange", sauropod ? 60 : 30},
+                       {"huntRadius", r.huntRadius}, {"startingHealth", r.health}, {"attackDamage", r.attackDamage},
+                       {"idleAnimation", "animal_idle"}, {"idleBattleAnimation", "animal_idle"}, {"graze1Animation", "animal_graze"},
+                       {"walkAnimation", "animal_walk"}, {"runAnimation", "animal_run"}, {"hitAnimation", "animal_hit"},
+                       {"runAttackAnimation", "animal_attack1"}, {"attackAnimation1", "animal_attack1"},
+                       {"attackAnimation2", "animal_attack2"}, {"attackAnimation3", "animal_attack3"}, {"totalGrazeAnimations", 1},
+                       {"totalAttackAnimations", 3}, {"useRunAttackAnimations", true}, {"deadObject", bodyPath(s)},
+                       {"attackSound", sound(s, "attack")}, {"getHitSound", sound(s, "hurt")}, {"runSound", sound(s, "step")},
+                       {"fleeSound", sound(s, "call")}, {"useAttackSound", true}, {"useHitSound", true}, {"useRunSound", true},
+                       {"playSoundOnFlee", true}, {"footStepSeconds", std::clamp(0.15f * hip, 0.15f, 0.6f)},
+                       {"animalNameType", s.key}, {"autoGenerateAlpha", r.isAlphaOrNot == 0}, {"isAlphaOrNot", r.isAlphaOrNot}});
+    o.comp("Tarvel_Animal_AI", ai);
+    o.comp("CheckAIWorking");
+    o.child(model(s, zones, path));
+    return o;
+}
+
+/// A dead body: the same bones, lying down through the shared "Death" clip.
+Obj deadBody(const Species& s) {
+    Obj o(bodyName(s));
+    o.comp("Animation", rec({{"clips", V({"Death"}).d}, {"playAutomatically", false}}));
+    o.comp("AudioSource", rec({{"clip", sound(s, "death")}, {"spatialBlend", 1}, {"minDistance", 4}, {"maxDistance", 150}}));
+    o.comp("dinoDie");
+    o.child(model(s, false, ""));
+    return o;
+}
+
+const Species& species(const char* key) { return *animalrig::findSpecies(key); }
+
+const char* targetSpecies(const LevelRow& row) {
+    const std::string a = row.animal;
+    if (a == "Brachiosaurus") return "brachiosaurus";
+    if (a == "Amargasaurus") return "amargasaurus";
+    if (a == "Diplodocus") return "diplodocus";
+    if (a == "Fox") return "fox";
+    if (a == "Velociraptor") return "velociraptor";
+    if (a == "Spinosaurus") return "spinosaurus";
+    if (a == "Theropods") return "theropod";
+    if (a == "Bears" || a == "Bear") return "bear";
+    return "deer";
+}
+
+// The wildlife: what roams, how many each spawner keeps, and where (metres from the player).
+struct Herd {
+    const char* key;
+    const char* tag;
+    Role role;
+    int count;
+    ws::Vec2 offset;
+    float area;
+};
+
+}  // namespace
+
+Obj levelTarget(const LevelRow& row, size_t k, const std::string& parentPath) {
+    const Species& s = species(targetSpecies(row));
+    const std::string name = "Target_" + std::to_string(k) + "_" + row.animal;
+    Role r;
+    r.walk = s.family == animalrig::Family::Sauropod ? 1.8f : 2.0f;
+    r.run = s.family == animalrig::Family::Sauropod ? 5.0f : 8.0f;
+    r.isAlphaOrNot = 2;
+    Obj o = animal(s, name, "Enemy", r, parentPath + "/" + name, true);
+    o.comp("DamageManager", rec({{"hp", 100}, {"Score", 10}, {"deadbody", V({bodyPath(s), bodyPath(s), bodyPath(s)}).d},
+                                 {"hitsound", V({sound(s, "hurt")}).d}}));
+    return o;
+}
+
+std::vector<Obj> buildWildlife(const GroundFn& ground, ws::Vec2 playerSpot) {
+    std::vector<Obj> roots;
+    Obj bodies(kBodies);
+    bodies.active(false);
+    for (const Species& s : animalrig::kSpecies) bodies.child(deadBody(s));
+    roots.push_back(bodies);
+
+    Role prey;
+    Role bigPrey = prey;
+    bigPrey.preySize = 3;
+    bigPrey.walk = 1.8f;
+    bigPrey.run = 5;
+    bigPrey.health = 80;
+    Role wolf{3, 2, 2, 1, 2.5f, 9, 30, 6, 30, 0};
+    Role raptor{3, 2, 2, 1, 3, 10, 20, 5, 30, 0};
+    Role tyrant{3, 2, 4, 3, 2.5f, 9, 120, 25, 22, 0};
+    const Herd herds[] = {
+        {"deer", "Huntable", prey, 6, {35, 45}, 40},         {"fox", "Huntable", prey, 2, {-40, 60}, 30},
+        {"diplodocus", "Huntable", bigPrey, 4, {-60, 150}, 60}, {"wolf", "Predator", wolf, 3, {70, 110}, 30},
+        {"velociraptor", "Predator", raptor, 3, {-90, 90}, 30}, {"tyrant", "Predator", tyrant, 1, {20, 190}, 30},
+    };
+    Obj templates("WildlifeTemplates");
+    templates.active(false);
+    Obj spawners("Wildlife");
+    for (const Herd& h : herds) {
+        const Species& s = species(h.key);
+        const std::string name = std::string("Wild_") + h.key;
+        Obj t = animal(s, name, h.tag, h.role, std::string("WildlifeTemplates/") + name, true);
+        t.comp("DamageCharacter", rec({{"TotalHealth", h.role.health * 4}, {"DeathObject", bodyPath(s)},
+                                       {"hitsound", sound(s, "hurt")}, {"deadSound", sound(s, "death")}}));
+        templates.child(t);
+        const ws::Vec2 at = playerSpot + h.offset;
+        spawners.child(Obj(std::string(h.key) + "Spawner")
+                           .pos(round3(ws::Vec3{at.x, ground(at.x, at.y) + 60, at.y}))
+                           .scale({h.area, 1, h.area})
+                           .comp("EnemySpawner", rec({{"Objectman", V({std::string("WildlifeTemplates/") + name}).d},
+                                                      {"TimeSpawn", 1.5f}, {"MaxObject", h.count}, {"PlayerEnter", false}})));
+    }
+    roots.push_back(templates);
+    roots.push_back(spawners);
+
+    // A herd grazing in view from the start: a stag leading four does.
+    Obj herd("DeerHerd");
+    const Species& deer = species("deer");
+    for (int i = 0; i < 5; ++i) {
+        Role r = prey;
+        r.isAlphaOrNot = i == 0 ? 1 : 2;
+        const std::string name = i == 0 ? std::string("Stag") : "Doe_" + std::to_string(i);
+        const ws::Vec2 p = playerSpot + ws::Vec2{-18.0f + 3.5f * float(i), 38.0f + 2.5f * float(i % 2)};
+        Obj a = animal(deer, name, "Huntable", r, "DeerHerd/" + name, true);
+        a.comp("DamageCharacter", rec({{"TotalHealth", 60}, {"DeathObject", bodyPath(deer)}, {"hitsound", sound(deer, "hurt")},
+                                       {"deadSound", sound(deer, "death")}}));
+        a.pos(round3(ws::Vec3{p.x, ground(p.x, p.y), p.y})).rot({0, float(20 * i - 40), 0});
+        herd.child(a);
+    }
+    roots.push_back(herd);
+    return roots;
+}
+
+}  // namespace scenegen

@@ -1,0 +1,24 @@
+// The living animals of the gameplay scene: each level's target as a roaming animal of its
+// species, the dead-body templates, and the wildlife around the targets (herds of prey and the
+// predators that hunt them and the player), kept by spawners. The rigs come from the content
+// builder's animal table, so bone names match the models and the clips.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/gameplayscene/LevelTables.h"
+#include "tools/gameplayscene/SceneDoc.h"
+
+namespace scenegen {
+
+/// Ground height at (x, z).
+using GroundFn = std::function<float(float, float)>;
+
+/// Level `k`'s target template, a child of `parentPath` in the scene.
+Obj levelTarget(const LevelRow& row, size_t k, const std::string& parentPath);
+/// The dead bodies, the wildlife templates, their spawners and a herd grazing in view at the start.
+std::vector<Obj> buildWildlife(const GroundFn& ground, ws::Vec2 playerSpot);
+
+}  // namespace scenegen
