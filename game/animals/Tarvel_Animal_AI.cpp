@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Random.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Time.h"
@@ -68,6 +69,14 @@ void Tarvel_Animal_AI::onStart() {
         body->setUseGravity(false);
     }
     terrainGameObeject = ws::findObject("Terrain");
+    // The awareness sphere is for animals and the player; against the ground or the hit zones of
+    // other animals (when they have layers of their own) it only costs.
+    const int own = object().layer();
+    auto skip = [own](int layer) {
+        if (layer != own && layer != 0 && ws::Physics::getIgnoreLayerCollision(own, layer) == false) ws::Physics::ignoreLayerCollision(own, layer);
+    };
+    if (terrainGameObeject) skip(terrainGameObeject->layer());
+    for (ws::Collider* c : object().getComponentsInChildren<ws::Collider>(true)) skip(c->object().layer());
     if (!terrainGameObeject) alignAI = false;
     else if (alignAI) terrain = terrainGameObeject->getComponent<ws::Terrain>();
     if (!terrain) alignAI = false;

@@ -112,7 +112,7 @@ inline std::vector<Bone> bones(const Species& s) {
     const ws::Vec3 nEnd = limbEnd(s.neckLen, s.neckTilt);
     Bone neck{"Neck", "Body", neckBase, {}};
     Part n{"cylinder", nEnd * 0.5f, s.skin, std::max(0.08f, s.headR * 0.8f), s.neckLen};
-    n.rotation = {-s.neckTilt, 0, 0};
+    n.rotation = {s.neckTilt, 0, 0};
     neck.parts.push_back(n);
     if (s.extra == Extra::Spines)
         for (int i = 1; i <= 4; ++i) {
@@ -148,7 +148,7 @@ inline std::vector<Bone> bones(const Species& s) {
         Bone tail{"Tail", "Body", {0, 0, bodyZ - s.bodyLen * 0.45f}, {}};
         const ws::Vec3 tEnd = limbEnd(s.tailLen, -s.tailTilt);
         Part t{"cone", tEnd * 0.5f, s.skin, std::max(0.04f, s.bodyH * 0.22f), s.tailLen};
-        t.rotation = {s.tailTilt + 180, 0, 0};
+        t.rotation = {-s.tailTilt, 0, 0};
         if (s.key == std::string("fox")) t.color = s.belly;
         tail.parts.push_back(t);
         out.push_back(tail);

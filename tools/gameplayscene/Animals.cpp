@@ -44,13 +44,13 @@ Obj model(const Species& s, bool zones, const std::string& rootPath) {
         Obj o(b.name);
         o.pos(round3(b.position)).comp("MeshRenderer", rec({{"mesh", animalrig::boneModel(s, b)}, {"materials", {kSkin}}}));
         if (zones && b.name == "Head") {
-            o.tag("Head").comp("CapsuleCollider", rec({{"center", ws::Vec3{0, 0, s.headLen * 0.3f}}, {"radius", s.headR * 1.2f},
+            o.tag("Head").layer(kHitZoneLayer).comp("CapsuleCollider", rec({{"center", ws::Vec3{0, 0, s.headLen * 0.3f}}, {"radius", s.headR * 1.2f},
                                                        {"height", s.headLen * 1.6f}, {"direction", 2}}));
             o.comp("Hit_Head", rec({{"RootObject", rootPath}}));
         }
         if (zones && b.name == "Body") {
             const float z = s.family == animalrig::Family::Biped ? s.bodyLen * 0.2f : 0.0f;
-            o.comp("CapsuleCollider", rec({{"center", ws::Vec3{0, 0, z}}, {"radius", std::max(s.bodyW, s.bodyH) * 0.5f},
+            o.layer(kHitZoneLayer).comp("CapsuleCollider", rec({{"center", ws::Vec3{0, 0, z}}, {"radius", std::max(s.bodyW, s.bodyH) * 0.5f},
                                            {"height", s.bodyLen}, {"direction", 2}}));
             o.comp("Hit_Body", rec({{"RootObject", rootPath}}));
         }

@@ -112,7 +112,7 @@ std::vector<Obj> buildLandscape() {
 
     const ws::HeightMapGenSettings g = terrainSettings();
     Obj terrain("Terrain");
-    terrain.tag("Terrain").pos(kTerrainCorner);
+    terrain.tag("Terrain").layer(kTerrainLayer).pos(kTerrainCorner);
     terrain.comp("Terrain", rec({{"seed", int(g.seed)}, {"resolution", g.resolutionX}, {"size", g.size}, {"octaves", g.octaves},
                                  {"featureSize", g.featureSize}, {"persistence", g.persistence}, {"lacunarity", g.lacunarity},
                                  {"baseHeight", g.baseHeight}, {"hillHeight", g.hillHeight}, {"playAreaCentre", g.playAreaCentre},
