@@ -751,6 +751,10 @@ void Tarvel_Animal_AI::reflect(ws::TypeBuilder<Tarvel_Animal_AI>& t) {
         .field("alphaWaitForHerd", &T::alphaWaitForHerd)
         .field("alignAI", &T::alignAI)
         .field("currentHealth", &T::currentHealth)
+        .field("startPosition", &T::startPosition)
+        .field("destination", &T::destination)
+        .field("fleeTarget", &T::fleeTarget)
+        .field("startHuntTimer", &T::startHuntTimer)
         .field("isGrazing", &T::isGrazing)
         .field("isFrozen", &T::isFrozen)
         .field("isFleeing", &T::isFleeing)
@@ -766,7 +770,8 @@ void Tarvel_Animal_AI::reflect(ws::TypeBuilder<Tarvel_Animal_AI>& t) {
         .field("hasPack", &T::hasPack)
         .field("herdFull", &T::herdFull)
         .field("systemOn", &T::systemOn)
-        .method("Damage", &T::Damage);
+        .method("Damage", &T::Damage)
+        .method("Wander", &T::Wander);
 }
 
 }  // namespace wildscope

@@ -200,6 +200,7 @@ Obj buildPlayerRig(ws::Vec3 position, float yaw) {
     for (size_t g = 0; g < table.size(); ++g) guns.push_back(V(rifleAt(int(g))).d);
     rig.comp("CharacterController", rec({{"radius", 0.35f}, {"height", 1.8f}, {"center", ws::Vec3{0, 0.9f, 0}}}))
         .comp("CharacterMotor")
+        .comp("DamageCharacter", rec({{"TotalHealth", 100}}))  // what animal attacks hurt
         .comp("GunHanddle", rec({{"FPScamera", kCamera}, {"Guns", list(guns)}, {"mainSlider", "WeaponCanvas/mainSlider"}}))
         .comp("FPSInputController", rec({{"controller", "Player/Head"}, {"gunHandle", kRig}}))
         .comp("FPSTouchController",
