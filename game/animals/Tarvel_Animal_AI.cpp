@@ -585,6 +585,16 @@ void Tarvel_Animal_AI::startle(ws::SceneObject& threat) {
         }
 }
 
+void Tarvel_Animal_AI::startHunt(ws::SceneObject& target) {
+    setSpeed(runSpeed);
+    huntMode = startHuntTimer = true;
+    if (isAlpha == 0 && isFollower())
+        if (Tarvel_Animal_AI* a = aiOf(animalToFollow)) {
+            a->currentAnimal = &target;
+            a->huntMode = a->startHuntTimer = true;
+        }
+}
+
 void Tarvel_Animal_AI::onTriggerEnter(ws::Collider& other) {
     ws::SceneObject& o = other.object();
     Tarvel_Animal_AI* ai = o.getComponent<Tarvel_Animal_AI>();
@@ -600,24 +610,10 @@ void Tarvel_Animal_AI::onTriggerEnter(ws::Collider& other) {
     } else if (o.compareTag(preyTagName) && aggression == 3 && !huntMode && ai && ai->preySize == predatorSize &&
                !ai->currentlyBeingPursued && !isCoolingDown) {
         currentAnimal = &o;
-        setSpeed(runSpeed);
-        huntMode = startHuntTimer = true;
-        if (isAlpha == 0 && isFollower())
-            if (Tarvel_Animal_AI* a = aiOf(animalToFollow)) {
-                a->currentAnimal = &o;
-                a->huntMode = a->startHuntTimer = true;
-            }
+        startHunt(o);
     } else if (o.compareTag(playerTagName) && aggression == 3 && predatorSize == 3) {
         currentAnimal = &o;
-        if (!isCoolingDown) {
-            setSpeed(runSpeed);
-            huntMode = startHuntTimer = true;
-            if (isAlpha == 0 && isFollower())
-                if (Tarvel_Animal_AI* a = aiOf(animalToFollow)) {
-                    a->currentAnimal = &o;
-                    a->huntMode = a->startHuntTimer = true;
-                }
-        }
+        if (!isCoolingDown) startHunt(o);
     } else if (ai && !inHerd && isAlpha == 0 && ai->isAlpha == 1 && ai->animalNameType == animalNameType && !ai->herdFull) {
         if (int(ai->herdList.size()) <= ai->maxPackSize) {
             animalToFollow = &o;

@@ -198,6 +198,8 @@ private:
     void moveMarker(ws::Vec3 p);
     void blow();
     void startle(ws::SceneObject& threat);
+    /// Runs after `target`; a follower sets its alpha on it too.
+    void startHunt(ws::SceneObject& target);
     void switchParts(bool on);
     void die();
     bool isFollower() const { return inHerd && animalToFollow; }
