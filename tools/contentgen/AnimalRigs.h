@@ -28,7 +28,7 @@ struct Species {
     float neckTilt;       ///< degrees from vertical toward the front
     float headLen, headR;
     float tailLen;
-    float tailTilt;       ///< degrees from vertical toward the back
+    float tailTilt;       ///< degrees from vertical toward the back (past 90 it droops)
     float legR;           ///< leg radius
     const char* skin;
     const char* belly;
@@ -37,17 +37,17 @@ struct Species {
 
 // Targets of the levels and the predators that hunt them, each at its own size.
 inline constexpr std::array<Species, 11> kSpecies{{
-    {"brachiosaurus", Family::Sauropod, 4.2f, 2.2f, 0.95f, 0.9f, 2.2f, 15, 0.55f, 0.16f, 1.7f, 70, 0.14f, "#8a8a62", "#b4ae86", Extra::None},
-    {"diplodocus", Family::Sauropod, 3.2f, 2.4f, 0.9f, 0.8f, 2.4f, 55, 0.5f, 0.15f, 3.6f, 82, 0.14f, "#7c7a58", "#aaa27e", Extra::None},
-    {"amargasaurus", Family::Sauropod, 1.9f, 2.0f, 0.8f, 0.75f, 1.5f, 45, 0.45f, 0.14f, 2.2f, 80, 0.13f, "#8f7450", "#c2a77e", Extra::Spines},
+    {"brachiosaurus", Family::Sauropod, 4.2f, 2.2f, 0.95f, 0.9f, 2.2f, 15, 0.55f, 0.16f, 1.7f, 105, 0.14f, "#8a8a62", "#b4ae86", Extra::None},
+    {"diplodocus", Family::Sauropod, 3.2f, 2.4f, 0.9f, 0.8f, 2.4f, 55, 0.5f, 0.15f, 3.6f, 95, 0.14f, "#7c7a58", "#aaa27e", Extra::None},
+    {"amargasaurus", Family::Sauropod, 1.9f, 2.0f, 0.8f, 0.75f, 1.5f, 45, 0.45f, 0.14f, 2.2f, 100, 0.13f, "#8f7450", "#c2a77e", Extra::Spines},
     {"deer", Family::Quadruped, 0.95f, 1.3f, 0.45f, 0.5f, 0.65f, 30, 0.38f, 0.12f, 0.18f, 40, 0.05f, "#9c6e44", "#e2cfb2", Extra::Antlers},
-    {"fox", Family::Quadruped, 0.32f, 1.6f, 0.55f, 0.55f, 0.45f, 50, 0.55f, 0.17f, 1.1f, 75, 0.09f, "#c4662a", "#f0e6d8", Extra::Ears},
+    {"fox", Family::Quadruped, 0.32f, 1.6f, 0.55f, 0.55f, 0.45f, 50, 0.55f, 0.17f, 1.1f, 100, 0.09f, "#c4662a", "#f0e6d8", Extra::Ears},
     {"bear", Family::Quadruped, 0.85f, 1.9f, 0.95f, 0.95f, 0.35f, 60, 0.5f, 0.3f, 0.15f, 60, 0.16f, "#4e3526", "#6a4a36", Extra::Hump},
-    {"wolf", Family::Quadruped, 0.72f, 1.5f, 0.45f, 0.5f, 0.45f, 50, 0.5f, 0.15f, 0.7f, 60, 0.07f, "#6f6a64", "#c8c2b8", Extra::Ears},
-    {"velociraptor", Family::Biped, 0.55f, 1.3f, 0.42f, 0.45f, 0.55f, 35, 0.5f, 0.13f, 1.8f, 85, 0.08f, "#9a7a52", "#d8c49a", Extra::None},
-    {"theropod", Family::Biped, 2.1f, 1.5f, 0.6f, 0.65f, 0.45f, 40, 0.55f, 0.17f, 2.0f, 82, 0.1f, "#6f7a4c", "#b8b488", Extra::None},
-    {"spinosaurus", Family::Biped, 3.0f, 1.9f, 0.5f, 0.6f, 0.6f, 45, 0.8f, 0.13f, 2.4f, 85, 0.09f, "#5e6e5a", "#a9a48a", Extra::Sail},
-    {"tyrant", Family::Biped, 3.2f, 1.5f, 0.65f, 0.7f, 0.4f, 35, 0.62f, 0.2f, 1.9f, 80, 0.12f, "#5a4a3a", "#a89478", Extra::None},
+    {"wolf", Family::Quadruped, 0.72f, 1.5f, 0.45f, 0.5f, 0.45f, 50, 0.5f, 0.15f, 0.7f, 110, 0.07f, "#6f6a64", "#c8c2b8", Extra::Ears},
+    {"velociraptor", Family::Biped, 0.55f, 1.3f, 0.42f, 0.45f, 0.55f, 35, 0.5f, 0.13f, 1.8f, 92, 0.08f, "#9a7a52", "#d8c49a", Extra::None},
+    {"theropod", Family::Biped, 2.1f, 1.5f, 0.6f, 0.65f, 0.45f, 40, 0.55f, 0.17f, 2.0f, 95, 0.1f, "#6f7a4c", "#b8b488", Extra::None},
+    {"spinosaurus", Family::Biped, 3.0f, 1.9f, 0.5f, 0.6f, 0.6f, 45, 0.8f, 0.13f, 2.4f, 95, 0.09f, "#5e6e5a", "#a9a48a", Extra::Sail},
+    {"tyrant", Family::Biped, 3.2f, 1.5f, 0.65f, 0.7f, 0.4f, 35, 0.62f, 0.2f, 1.9f, 95, 0.12f, "#5a4a3a", "#a89478", Extra::None},
 }};
 
 inline const Species* findSpecies(const std::string& key) {
