@@ -8,7 +8,10 @@
 namespace wildscope {
 
 void CheckAIWorking::onFrame() {
-    if (object().getComponent<Tarvel_Animal_AI>()) return;
+    // The reference empties when the AI is removed, so the lookup runs only then.
+    if (m_ai) return;
+    m_ai = object().getComponent<Tarvel_Animal_AI>();
+    if (m_ai) return;
     ws::destroy(&object());
     ws::Log::info("Destroy ForceFully");
 }

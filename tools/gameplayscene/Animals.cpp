@@ -85,7 +85,8 @@ Obj animal(const Species& s, const std::string& name, const std::string& tag, co
     o.comp("BoxCollider", rec({{"center", ws::Vec3{0, hip, 0}}, {"size", round3(ws::Vec3{s.bodyW, s.bodyH + 1, s.bodyLen} * hip)}}));
     o.comp("Rigidbody", rec({{"isKinematic", true}, {"useGravity", false}}));
     o.comp("AudioSource", rec({{"playOnAwake", false}, {"spatialBlend", 1}, {"minDistance", 4}, {"maxDistance", 150}}));
-    o.comp("Animation", rec({{"clip", "animal_idle"}, {"clips", clips()}, {"cullingType", 1}}));
+    // Unseen animals switch their clips off themselves; no per-frame culling check is needed.
+    o.comp("Animation", rec({{"clip", "animal_idle"}, {"clips", clips()}}));
     const bool sauropod = s.family == animalrig::Family::Sauropod;
     ws::Data ai = rec({{"aggression", r.aggression}, {"preyOrPredator", r.preyOrPredator}, {"preySize", r.preySize},
                        {"predatorSize", r.predatorSize}, {"walkSpeed", r.walk}, {"runSpeed", r.run},
