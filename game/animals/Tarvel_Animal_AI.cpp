@@ -143,6 +143,11 @@ void Tarvel_Animal_AI::onStart() {
 void Tarvel_Animal_AI::SystemOptimizerUpdater() {
     const float dt = ws::Time::deltaTime();
     updateSystemTimer += dt;
+    // Nothing has been culled before the first frame's visibility pass: check from the second on.
+    if (!m_culledOnce) {
+        m_culledOnce = true;
+        return;
+    }
     if (updateSystemTimer >= updateSystemSpeed) {
         if (ws::Animation::seenByCameras(object(), true)) {
             systemOn = true;

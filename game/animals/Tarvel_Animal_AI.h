@@ -203,6 +203,7 @@ private:
     void switchParts(bool on);
     void die();
     bool isFollower() const { return inHerd && animalToFollow; }
+    bool m_culledOnce = false;
     bool prey() const { return preyOrPredator == 1; }
     bool predator() const { return preyOrPredator == 2; }
 };

@@ -81,8 +81,9 @@ Obj animal(const Species& s, const std::string& name, const std::string& tag, co
     o.tag(tag).layer(kIgnoreRaycast);
     o.comp("NavMeshAgent", rec({{"speed", r.walk}, {"radius", std::max(0.3f, s.bodyW * hip * 0.5f)}, {"height", hip * 1.8f},
                                 {"acceleration", 20}}));
-    o.comp("SphereCollider", rec({{"isTrigger", true}}));
+    // The body box first: whoever takes "the animal's collider" gets its body, not its awareness.
     o.comp("BoxCollider", rec({{"center", ws::Vec3{0, hip, 0}}, {"size", round3(ws::Vec3{s.bodyW, s.bodyH + 1, s.bodyLen} * hip)}}));
+    o.comp("SphereCollider", rec({{"isTrigger", true}}));
     o.comp("Rigidbody", rec({{"isKinematic", true}, {"useGravity", false}}));
     o.comp("AudioSource", rec({{"playOnAwake", false}, {"spatialBlend", 1}, {"minDistance", 4}, {"maxDistance", 150}}));
     // Unseen animals switch their clips off themselves; no per-frame culling check is needed.
