@@ -70,7 +70,7 @@ struct Clip {
 
 const char* kBody = "Model/Body";
 const char* kNeck = "Model/Body/Neck";
-const char* kHead = "Model/Body/Neck/Head";
+const char* kHead = "Model/Body/Neck/Skull";
 const char* kTail = "Model/Body/Tail";
 const char* kLeg[4] = {"Model/Body/LegFL", "Model/Body/LegFR", "Model/Body/LegBL", "Model/Body/LegBR"};
 

@@ -120,7 +120,7 @@ inline std::vector<Bone> bones(const Species& s) {
             neck.parts.push_back(sp);
         }
     out.push_back(neck);
-    Bone head{"Head", "Neck", nEnd, {}};
+    Bone head{"Skull", "Neck", nEnd, {}};
     Part skull{"sphere", {0, 0, s.headLen * 0.25f}, s.skin, s.headR};
     skull.scale = {0.9f, 0.85f, 1.2f};
     head.parts.push_back(skull);

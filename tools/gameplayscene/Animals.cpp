@@ -43,7 +43,7 @@ Obj model(const Species& s, bool zones, const std::string& rootPath) {
     std::function<Obj(const animalrig::Bone&)> build = [&](const animalrig::Bone& b) {
         Obj o(b.name);
         o.pos(round3(b.position)).comp("MeshRenderer", rec({{"mesh", animalrig::boneModel(s, b)}, {"materials", {kSkin}}}));
-        if (zones && b.name == "Head") {
+        if (zones && b.name == "Skull") {
             o.tag("Head").layer(kHitZoneLayer).comp("CapsuleCollider", rec({{"center", ws::Vec3{0, 0, s.headLen * 0.3f}}, {"radius", s.headR * 1.2f},
                                                        {"height", s.headLen * 1.6f}, {"direction", 2}}));
             o.comp("Hit_Head", rec({{"RootObject", rootPath}}));

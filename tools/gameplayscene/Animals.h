@@ -14,9 +14,9 @@
 namespace scenegen {
 
 /// The terrain's own layer: the animals' awareness spheres skip it.
-inline constexpr int kTerrainLayer = 8;
+inline constexpr int kTerrainLayer = 10;
 /// The animals' hit zones: shots find them, the awareness spheres skip them.
-inline constexpr int kHitZoneLayer = 9;
+inline constexpr int kHitZoneLayer = 11;
 
 /// Ground height at (x, z).
 using GroundFn = std::function<float(float, float)>;
