@@ -154,9 +154,26 @@ Obj levelTarget(const LevelRow& row, size_t k, const std::string& parentPath) {
     r.walk = s.family == animalrig::Family::Sauropod ? 1.8f : 2.0f;
     r.run = s.family == animalrig::Family::Sauropod ? 5.0f : 8.0f;
     r.isAlphaOrNot = 2;
-    Obj o = animal(s, name, "Enemy", r, parentPath + "/" + name, true);
-    o.comp("DamageManager", rec({{"hp", 100}, {"Score", 10}, {"deadbody", V({bodyPath(s), bodyPath(s), bodyPath(s)}).d},
-                                 {"hitsound", V({sound(s, "hurt")}).d}}));
+    const std::string path = parentPath + "/" + name;
+    Obj o = animal(s, name, "Enemy", r, path, false);
+    // The level's targets carry their zones as the shots expect them: HitBody and HitHead right
+    // below the animal, round the torso and the head at rest.
+    const float bodyZ = s.family == animalrig::Family::Biped ? s.bodyLen * 0.2f : 0.0f;
+    const ws::Vec3 neck{0, 1 + s.bodyH * 0.2f, bodyZ + s.bodyLen * 0.42f};
+    const ws::Vec3 head = (neck + animalrig::limbEnd(s.neckLen, s.neckTilt) + ws::Vec3{0, 0, s.headLen * 0.3f}) * s.hip;
+    auto zone = [&](const char* zoneName, const char* receiver, ws::Vec3 centre, float radius, float height, bool isHead) {
+        Obj z(zoneName);
+        z.layer(kHitZoneLayer);
+        if (isHead) z.tag("Head");
+        z.comp("CapsuleCollider", rec({{"center", round3(centre)}, {"radius", radius}, {"height", height}, {"direction", 2}}));
+        z.comp(receiver, rec({{"RootObject", path}, {"ParticleHit", "ShotTemplates/BloodFX"},
+                              {"Sounds", V({isHead ? "hit_head" : "hit_body", "hit_body"}).d}}));
+        return z;
+    };
+    o.child(zone("HitBody", "Hit_Body", ws::Vec3{0, 1, bodyZ} * s.hip, std::max(s.bodyW, s.bodyH) * 0.5f * s.hip, s.bodyLen * s.hip, false));
+    o.child(zone("HitHead", "Hit_Head", head, s.headR * 1.3f * s.hip, s.headLen * 1.6f * s.hip, true));
+    // No dead bodies yet: the shot scripts read the target's hit points after its death.
+    o.comp("DamageManager", rec({{"hp", 100}, {"Score", 10}, {"hitsound", V({sound(s, "hurt")}).d}}));
     return o;
 }
 
