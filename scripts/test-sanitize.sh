@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the tests with the address and undefined-behaviour sanitizers and runs them.
 # The GL driver (Mesa) keeps a few kilobytes it never frees, from modules it has unloaded by exit,
-# so leak checking is off for the cases that open a GL context.
+# so leak checking is off for the cases that open a GL context (screenshots, the render contract).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -10,6 +10,6 @@ cmake --build build-asan -j"$jobs"
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build-asan
-gl='RenderScreens|render_screens'
+gl='RenderScreens|render_screens|RenderServerContract'
 ctest --output-on-failure -j"$jobs" -E "$gl"
 ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$jobs" -R "$gl"
