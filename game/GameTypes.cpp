@@ -32,6 +32,8 @@
 #include "game/actioncam/follow.h"
 #include "game/animals/DamageManager.h"
 #include "game/core/PlayerPrefManager.h"
+#include "game/extras/ScoreManager.h"
+#include "game/extras/fpsDisplay.h"
 #include "game/levelplay/DestroyObject.h"
 #include "game/levelplay/GamePlay_UI_Handler.h"
 #include "game/levelplay/Game_Controller.h"
@@ -55,6 +57,9 @@
 #include "game/prizewheel/TreasureHunt.h"
 #include "game/prizewheel/WheelSpinButton.h"
 #include "game/prizewheel/WheelView.h"
+#include "game/radar/MapCanvasController.h"
+#include "game/radar/MapMarker.h"
+#include "game/radar/RadarParts.h"
 #include "game/rewards/Coins_manager.h"
 #include "game/rewards/Example_3Rewards.h"
 #include "game/rewards/ExchangeCoins.h"
@@ -193,6 +198,13 @@ void registerGameTypes(ws::TypeRegistry& types) {
     types.add<Crosshair>("Crosshair");
     types.add<ShellDrop>("ShellDrop");
     types.add<SmoothFollow>("SmoothFollow");
+    types.add<MapCanvasController>("MapCanvasController");
+    types.add<InnerMap>("InnerMap");
+    types.add<MapArrow>("MapArrow");
+    types.add<MarkerGroup>("MarkerGroup");
+    types.add<MapMarker>("MapMarker");
+    types.add<ScoreManager>("ScoreManager");
+    types.add<fpsDisplay>("fpsDisplay");
 }
 
 }  // namespace wildscope

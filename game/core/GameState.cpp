@@ -16,6 +16,7 @@
 #include "game/levelplay/ObjectiveHandler.h"
 #include "game/levelplay/Timer.h"
 #include "game/menus/Guns_Selection.h"
+#include "game/radar/MapCanvasController.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/MainMenuScript.h"
 #include "game/menus/MenuScriptxx.h"
@@ -91,6 +92,7 @@ public:
             restorer(Coins_manager::instance),
             restorer(Coins_manager::MiniGamesIndex),
             restorer(DamageManager::KilledAnimal),
+            restorer(MapCanvasController::cachedInstance),
             restorer(GlobalScripts::CurrLevelIndex),
             restorer(GlobalScripts::GameStarted),
             restorer(GlobalScripts::timeOver),

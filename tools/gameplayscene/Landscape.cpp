@@ -1,4 +1,5 @@
 #include "tools/gameplayscene/Landscape.h"
+#include "tools/gameplayscene/Radar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -321,7 +322,8 @@ std::vector<Obj> buildLandscape() {
         case Kind::Fox: mesh = "target_fox"; break;
         case Kind::Bear: mesh = "target_bear"; break;
         }
-        templates.child(Obj("Target_" + std::to_string(k) + "_" + row.animal)
+        Obj animal("Target_" + std::to_string(k) + "_" + row.animal);
+        templates.child(withRadarMarker(animal)
                             .tag("Enemy")
                             .scale({row.size, row.size, row.size})
                             .comp("MeshRenderer", rec({{"mesh", mesh}, {"materials", {"target_placeholder"}}}))

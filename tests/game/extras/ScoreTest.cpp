@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Settings.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputModule.h"
+#include "engine/ui/UiModule.h"
+#include "game/animals/DamageManager.h"
+#include "game/extras/ScoreManager.h"
+#include "game/extras/fpsDisplay.h"
+#include "tests/game/levelplay/LevelPlayFixture.h"
+
+namespace levelplay_test {
+namespace {
+
+using wildscope::ScoreManager;
+
+TEST(ScorePoints, DistanceFactorsAndSteps) {
+    struct Case { int score; float distance; int points; };
+    const Case cases[] = {
+        {10, 1250, 6300},   // factor 5: (125 + 1) * 10 * 5
+        {10, 500, 510},     // the thresholds are strict
+        {10, 500.5f, 1020}, // factor 2
+        {10, 1000, 2020},
+        {10, 1500, 7550},
+        {10, 1500.5f, 15100},
+        {1, 0, 1},
+        {50, 9.99f, 50},
+        {1000000, 1e30f, INT_MAX},  // held at the counter's limit
+    };
+    for (const Case& k : cases) EXPECT_EQ(ScoreManager::pointsFor(k.score, k.distance), k.points) << k.distance;
+}
+
+class ScoreTest : public LevelPlayTest {
+protected:
+    void SetUp() override {
+        LevelPlayTest::SetUp();
+        ui = engine->addModule(std::make_unique<ws::UiModule>());
+        score = make("Score")->addComponent<ScoreManager>();
+    }
+    bool drawn(const std::string& text) const {
+        for (const auto& c : ui->drawList())
+            if (c.kind == ws::UiDrawCommand::Kind::Text && c.text == text) return true;
+        return false;
+    }
+    ws::UiModule* ui = nullptr;
+    ScoreManager* score = nullptr;
+};
+
+TEST_F(ScoreTest, AKillShowsTheBannerForThreeSecondsAndKeepsTheBest) {
+    engine->frames(1);
+    EXPECT_TRUE(drawn("SCORE 0"));
+    EXPECT_TRUE(drawn("BEST 0 M."));
+    score->AddScore(10, 1250);
+    engine->frames(1);
+    EXPECT_EQ(score->Score, 6300);
+    EXPECT_TRUE(drawn("SCORE 6300"));
+    EXPECT_TRUE(drawn("1250 M.\n+6300"));
+    seconds(2.8);
+    EXPECT_TRUE(drawn("1250 M.\n+6300"));
+    seconds(0.3);
+    EXPECT_FALSE(score->showdistance);
+    EXPECT_FALSE(drawn("1250 M.\n+6300"));
+    score->AddScore(10, 812.7f);
+    engine->frames(1);
+    EXPECT_TRUE(drawn("BEST 1250 M."));
+    EXPECT_TRUE(drawn("812 M.\n+1640"));
+    EXPECT_EQ(score->Score, 6300 + 1640);
+}
+
+TEST_F(ScoreTest, LabelsSitWhereTheyAreWrittenFromTheTopLeft) {
+    ws::Input::state().setScreenSize({1280, 720});
+    score->BestDistance = 812.7f;
+    score->AddScore(1, 0);
+    engine->frames(1);
+    ASSERT_TRUE(drawn("BEST 812 M."));
+    for (const auto& c : ui->drawList()) {
+        if (c.text == "SCORE 1") {
+            EXPECT_EQ(c.rect, (ws::Rect{20, 720 - 20 - 40, 300, 40}));
+            EXPECT_EQ(c.fontSize, 35);
+            EXPECT_EQ(c.color, (ws::Color{0, 0, 0, 1}));
+        }
+        if (c.text == "0 M.\n+1") {
+            EXPECT_EQ(c.rect, (ws::Rect{640 - 150, 720 - (360 - 50) - 100, 300, 100}));
+            EXPECT_EQ(c.alignment, ws::TextAnchor::MiddleCenter);
+        }
+    }
+}
+
+TEST_F(ScoreTest, AKillHandsItsPointsAndDistanceToTheScore) {
+    auto* o = make("Deer", nullptr, false);
+    auto* d = o->addComponent<wildscope::DamageManager>();
+    d->Score = 10;
+    o->setActive(true);
+    engine->frames(1);
+    d->ApplyDamage(200, {}, 1250.0f, wildscope::DamageManager::kHeadShot);
+    EXPECT_EQ(score->Score, ScoreManager::pointsFor(50, 1250));
+    EXPECT_FLOAT_EQ(score->lastestDistance, 1250);
+}
+
+TEST(FrameTimeDisplay, TextAndSizes) {
+    EXPECT_EQ(wildscope::fpsDisplay::format(0.016f), "16.0 ms (62 fps)");
+    EXPECT_EQ(wildscope::fpsDisplay::format(0.1f), "100.0 ms (10 fps)");
+    EXPECT_EQ(wildscope::fpsDisplay::fontSizeFor(1080), 108);
+    EXPECT_EQ(wildscope::fpsDisplay::bandFor(1080), 21);
+}
+
+TEST_F(ScoreTest, FrameTimeIsOffUntilF3OrTheSetting) {
+    engine->addModule(std::make_unique<ws::InputModule>());
+    make("Fps")->addComponent<wildscope::fpsDisplay>();
+    engine->frames(2);
+    auto shown = [&] {
+        for (const auto& c : ui->drawList())
+            if (c.text.find(" ms (") != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_FALSE(shown());
+    ws::Input::state().setKey("f3", true);
+    engine->frames(1);
+    ws::Input::state().setKey("f3", false);
+    engine->frames(1);
+    EXPECT_TRUE(shown());
+    ws::Input::state().setKey("f3", true);
+    engine->frames(1);
+    ws::Input::state().setKey("f3", false);
+    engine->frames(1);
+    EXPECT_FALSE(shown());
+    // The setting turns it on from the start.
+    ws::Settings::setInt(wildscope::fpsDisplay::kSettingKey, 1);
+    make("Fps2")->addComponent<wildscope::fpsDisplay>();
+    engine->frames(2);
+    EXPECT_TRUE(shown());
+}
+
+}  // namespace
+}  // namespace levelplay_test
