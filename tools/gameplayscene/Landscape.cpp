@@ -323,7 +323,7 @@ std::vector<Obj> buildLandscape() {
         case Kind::Bear: mesh = "target_bear"; break;
         }
         Obj animal("Target_" + std::to_string(k) + "_" + row.animal);
-        templates.child(withRadarMarker(animal)
+        templates.child(withRadarMarker(animal, true)
                             .tag("Enemy")
                             .scale({row.size, row.size, row.size})
                             .comp("MeshRenderer", rec({{"mesh", mesh}, {"materials", {"target_placeholder"}}}))

@@ -10,7 +10,10 @@ ws::Data rect(ws::Vec2 anchor, ws::Vec2 pos, ws::Vec2 size) {
     return rec({{"anchorMin", anchor}, {"anchorMax", anchor}, {"pivot", ws::Vec2{0.5f, 0.5f}}, {"anchoredPosition", pos}, {"sizeDelta", size}});
 }
 
-ws::Data tint(ws::Color c) { return rec({{"color", c}, {"raycastTarget", false}}); }
+ws::Data tint(ws::Color c, const char* sprite = nullptr) {
+    if (sprite) return rec({{"color", c}, {"raycastTarget", false}, {"sprite", sprite}});
+    return rec({{"color", c}, {"raycastTarget", false}});
+}
 
 }  // namespace
 
@@ -29,13 +32,15 @@ Obj buildRadar(const char* player) {
     inner.child(Obj("MarkerGroup").layer(kUiLayer).comp("RectTransform", rect({0.5f, 0.5f}, {0, 0}, {kRadarSide - 8, kRadarSide - 8})).comp("MarkerGroup"));
     radar.child(inner);
     radar.child(Obj("MapArrow").layer(kUiLayer)
-                    .comp("RectTransform", rect({0.5f, 0.5f}, {0, 0}, {10, 14}))
-                    .comp("Image", tint(ws::Color{0.3f, 0.9f, 1, 1}))
+                    .comp("RectTransform", rect({0.5f, 0.5f}, {0, 0}, {14, 14}))
+                    .comp("Image", tint(ws::Color::white(), "radar_arrow"))
                     .comp("MapArrow"));
     canvas.child(radar);
     return canvas;
 }
 
-Obj& withRadarMarker(Obj& animal) { return animal.comp("MapMarker", rec({{"markerSize", 9}})); }
+Obj& withRadarMarker(Obj& animal, bool hunted) {
+    return animal.comp("MapMarker", rec({{"markerSprite", hunted ? "radar_target" : "radar_animal"}, {"markerSize", hunted ? 11 : 8}}));
+}
 
 }  // namespace scenegen

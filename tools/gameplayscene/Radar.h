@@ -8,7 +8,7 @@ namespace scenegen {
 
 /// The radar canvas; `player` is the object the radar centres on and turns with.
 Obj buildRadar(const char* player);
-/// Puts a radar marker on an animal.
-Obj& withRadarMarker(Obj& animal);
+/// Puts a radar marker on an animal; the hunted ones stand out from other wildlife.
+Obj& withRadarMarker(Obj& animal, bool hunted);
 
 }  // namespace scenegen
