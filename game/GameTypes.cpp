@@ -32,6 +32,8 @@
 #include "game/actioncam/follow.h"
 #include "game/animals/DamageManager.h"
 #include "game/core/PlayerPrefManager.h"
+#include "game/extras/AutoType.h"
+#include "game/extras/FreeMovers.h"
 #include "game/extras/ScoreManager.h"
 #include "game/extras/fpsDisplay.h"
 #include "game/levelplay/DestroyObject.h"
@@ -205,6 +207,9 @@ void registerGameTypes(ws::TypeRegistry& types) {
     types.add<MapMarker>("MapMarker");
     types.add<ScoreManager>("ScoreManager");
     types.add<fpsDisplay>("fpsDisplay");
+    types.add<AutoType>("AutoType");
+    types.add<SimpleController>("SimpleController");
+    types.add<FreeCamera>("FreeCamera");
 }
 
 }  // namespace wildscope

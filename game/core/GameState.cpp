@@ -15,6 +15,7 @@
 #include "game/levelplay/LevelsContoller.h"
 #include "game/levelplay/ObjectiveHandler.h"
 #include "game/levelplay/Timer.h"
+#include "game/extras/FreeMovers.h"
 #include "game/menus/Guns_Selection.h"
 #include "game/radar/MapCanvasController.h"
 #include "game/menus/LevelSelection.h"
@@ -93,6 +94,7 @@ public:
             restorer(Coins_manager::MiniGamesIndex),
             restorer(DamageManager::KilledAnimal),
             restorer(MapCanvasController::cachedInstance),
+            restorer(SimpleController::enabledFromCommandLine),
             restorer(GlobalScripts::CurrLevelIndex),
             restorer(GlobalScripts::GameStarted),
             restorer(GlobalScripts::timeOver),

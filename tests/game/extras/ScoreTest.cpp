@@ -5,6 +5,8 @@
 #include "engine/input/InputModule.h"
 #include "engine/ui/UiModule.h"
 #include "game/animals/DamageManager.h"
+#include "game/extras/AutoType.h"
+#include "game/extras/FreeMovers.h"
 #include "game/extras/ScoreManager.h"
 #include "game/extras/fpsDisplay.h"
 #include "tests/game/levelplay/LevelPlayFixture.h"
@@ -129,6 +131,48 @@ TEST_F(ScoreTest, FrameTimeIsOffUntilF3OrTheSetting) {
     make("Fps2")->addComponent<wildscope::fpsDisplay>();
     engine->frames(2);
     EXPECT_TRUE(shown());
+}
+
+}  // namespace
+}  // namespace levelplay_test
+
+namespace levelplay_test {
+namespace {
+
+TEST_F(ScoreTest, FreeMoversStayStillUnlessTheCommandLineAsks) {
+    engine->addModule(std::make_unique<ws::InputModule>());
+    ws::SceneObject* o = make("Rig");
+    o->addComponent<wildscope::SimpleController>();
+    ws::Input::state().setKey("up", true);
+    ws::Input::state().setKey("right", true);
+    seconds(1);
+    EXPECT_EQ(o->transform().position(), (ws::Vec3{0, 0, 0}));
+    wildscope::SimpleController::enabledFromCommandLine = true;
+    seconds(1);
+    ws::Input::state().setKey("up", false);
+    ws::Input::state().setKey("right", false);
+    EXPECT_NEAR(o->transform().position().x, 3, 0.06f);
+    EXPECT_NEAR(o->transform().position().z, 3, 0.06f);
+}
+
+TEST_F(ScoreTest, TypeWriterStartsEmptyAndTypesLetterByLetter) {
+    ws::SceneObject* o = make("Brief", nullptr, false);
+    auto* text = o->addComponent<ws::Text>();
+    text->text = "old";
+    auto* type = o->addComponent<wildscope::AutoType>();
+    type->guiText = text;
+    type->message1 = "Go";
+    o->setActive(true);
+    EXPECT_EQ(text->text, "");
+    seconds(0.45);
+    EXPECT_EQ(text->text, "");
+    seconds(0.1);
+    EXPECT_EQ(text->text, "G");
+    seconds(0.25);
+    EXPECT_EQ(text->text, "Go");
+    o->setActive(false);
+    o->setActive(true);
+    EXPECT_EQ(text->text, "");  // again from the start
 }
 
 }  // namespace
