@@ -33,6 +33,7 @@
 #include "game/animals/DamageManager.h"
 #include "game/core/PlayerPrefManager.h"
 #include "game/extras/AutoType.h"
+#include "game/extras/EffectsManager.h"
 #include "game/extras/FreeMovers.h"
 #include "game/extras/ScoreManager.h"
 #include "game/extras/fpsDisplay.h"
@@ -208,6 +209,7 @@ void registerGameTypes(ws::TypeRegistry& types) {
     types.add<ScoreManager>("ScoreManager");
     types.add<fpsDisplay>("fpsDisplay");
     types.add<AutoType>("AutoType");
+    types.add<EffectsManager>("EffectsManager");
     types.add<SimpleController>("SimpleController");
     types.add<FreeCamera>("FreeCamera");
 }

@@ -15,6 +15,7 @@
 #include "game/levelplay/LevelsContoller.h"
 #include "game/levelplay/ObjectiveHandler.h"
 #include "game/levelplay/Timer.h"
+#include "game/extras/EffectsManager.h"
 #include "game/extras/FreeMovers.h"
 #include "game/menus/Guns_Selection.h"
 #include "game/radar/MapCanvasController.h"
@@ -95,6 +96,7 @@ public:
             restorer(DamageManager::KilledAnimal),
             restorer(MapCanvasController::cachedInstance),
             restorer(SimpleController::enabledFromCommandLine),
+            restorer(EffectsManager::_instanc),
             restorer(GlobalScripts::CurrLevelIndex),
             restorer(GlobalScripts::GameStarted),
             restorer(GlobalScripts::timeOver),

@@ -6,6 +6,7 @@
 #include "engine/ui/UiModule.h"
 #include "game/animals/DamageManager.h"
 #include "game/extras/AutoType.h"
+#include "game/extras/EffectsManager.h"
 #include "game/extras/FreeMovers.h"
 #include "game/extras/ScoreManager.h"
 #include "game/extras/fpsDisplay.h"
@@ -173,6 +174,32 @@ TEST_F(ScoreTest, TypeWriterStartsEmptyAndTypesLetterByLetter) {
     o->setActive(false);
     o->setActive(true);
     EXPECT_EQ(text->text, "");  // again from the start
+}
+
+}  // namespace
+}  // namespace levelplay_test
+
+namespace levelplay_test {
+namespace {
+
+TEST_F(ScoreTest, EffectsStartStoppedAndPlayWhereAsked) {
+    ws::SceneObject* fxObject = make("Blood");
+    auto* fx = fxObject->addComponent<ws::ParticleSystem>();
+    ws::SceneObject* o = make("Effects", nullptr, false);
+    auto* m = o->addComponent<wildscope::EffectsManager>();
+    m->effects.emplace_back(fx);
+    o->setActive(true);
+    engine->frames(1);
+    EXPECT_EQ(wildscope::EffectsManager::Instance(), m);
+    EXPECT_FALSE(fx->isPlaying());
+    ASSERT_EQ(m->effectClips.size(), 1u);
+    for (int bad : {-1, 1, 7}) m->PlayEffect(bad, {1, 2, 3});
+    EXPECT_FALSE(fx->isPlaying());
+    m->PlayEffect(0, {1, 2, 3});
+    EXPECT_TRUE(fx->isPlaying());
+    EXPECT_EQ(fxObject->transform().position(), (ws::Vec3{1, 2, 3}));
+    m->StopEffects();
+    EXPECT_FALSE(fx->isPlaying());
 }
 
 }  // namespace
