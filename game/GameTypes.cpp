@@ -36,6 +36,7 @@
 #include "game/extras/EffectsManager.h"
 #include "game/extras/FreeMovers.h"
 #include "game/extras/ScoreManager.h"
+#include "game/extras/SliderMenu.h"
 #include "game/extras/fpsDisplay.h"
 #include "game/levelplay/DestroyObject.h"
 #include "game/levelplay/GamePlay_UI_Handler.h"
@@ -210,6 +211,7 @@ void registerGameTypes(ws::TypeRegistry& types) {
     types.add<fpsDisplay>("fpsDisplay");
     types.add<AutoType>("AutoType");
     types.add<EffectsManager>("EffectsManager");
+    types.add<SliderMenu>("SliderMenu");
     types.add<SimpleController>("SimpleController");
     types.add<FreeCamera>("FreeCamera");
 }

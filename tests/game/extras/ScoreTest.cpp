@@ -9,6 +9,7 @@
 #include "game/extras/EffectsManager.h"
 #include "game/extras/FreeMovers.h"
 #include "game/extras/ScoreManager.h"
+#include "game/extras/SliderMenu.h"
 #include "game/extras/fpsDisplay.h"
 #include "tests/game/levelplay/LevelPlayFixture.h"
 
@@ -200,6 +201,43 @@ TEST_F(ScoreTest, EffectsStartStoppedAndPlayWhereAsked) {
     EXPECT_EQ(fxObject->transform().position(), (ws::Vec3{1, 2, 3}));
     m->StopEffects();
     EXPECT_FALSE(fx->isPlaying());
+}
+
+}  // namespace
+}  // namespace levelplay_test
+
+namespace levelplay_test {
+namespace {
+
+TEST_F(ScoreTest, CarouselStepsSnapsAndStopsAtTheEnds) {
+    ws::SceneObject* barObject = make("Bar");
+    barObject->addComponent<ws::RectTransform>();
+    auto* bar = barObject->addComponent<ws::Scrollbar>();
+    ws::SceneObject* o = make("Carousel", nullptr, false);
+    auto* c = o->addComponent<wildscope::SliderMenu>();
+    c->HorizontalScrollBar = bar;
+    c->Enable_Show_ScrollBar = true;
+    c->Transition_In = c->Transition_Out = 0.5f;
+    for (int i = 0; i < 3; ++i) c->LevelThumbnails.emplace_back(make("Slide" + std::to_string(i)));
+    o->setActive(true);
+    engine->frames(1);
+    EXPECT_FLOAT_EQ(c->ScrollSteps, 0.5f);
+    EXPECT_FLOAT_EQ(c->Element_Scale, 1.3f);
+    c->NextButton();
+    c->NextButton();
+    c->NextButton();
+    EXPECT_FLOAT_EQ(c->k, 1);  // held at the last slide
+    seconds(2);
+    EXPECT_NEAR(bar->value(), 1, 1e-3f);
+    EXPECT_NEAR(c->LevelThumbnails[2]->transform().localScale().x, 1.3f, 1e-3f);
+    EXPECT_NEAR(c->LevelThumbnails[0]->transform().localScale().x, 1, 1e-3f);
+    // A drag left between slides snaps to the nearer one.
+    c->ContentDrag();
+    bar->setValue(0.4f);
+    c->ContentDrag();
+    seconds(2);
+    EXPECT_NEAR(bar->value(), 0.5f, 1e-3f);
+    EXPECT_NEAR(c->k, 0.5f, 1e-3f);
 }
 
 }  // namespace
