@@ -32,6 +32,7 @@
 #include "engine/platform/SimulatedAds.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameTypes.h"
+#include "game/extras/FreeMovers.h"
 #include "game/core/GameState.h"
 
 namespace wildscope {
@@ -59,6 +60,7 @@ int runGame(const GameOptions& opt) {
 
     // The rig picks its touch or its mouse-and-keyboard controls from this.
     ws::Input::state().setTouchSupported(opt.touch);
+    wildscope::SimpleController::enabledFromCommandLine = opt.freeMovers;
 
     ws::TypeRegistry types;
     ws::registerEngineTypes(types);

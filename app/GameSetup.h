@@ -17,6 +17,7 @@ struct GameOptions {
     std::string scene;
     bool fullscreen = false;
     bool touch = false;
+    bool freeMovers = false;  ///< the debug movers in the scenes answer the keys
     int width = 1280, height = 720;
     std::string screenshot;
     int frames = 0;

@@ -21,6 +21,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiModule.h"
 #include "game/weapon/FPSController.h"
 
 namespace wildscope {
@@ -376,7 +377,7 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
         const std::string& q = w[1];
         size_t args = 0;
         if (q == "scene" || q == "timescale") args = 0;
-        else if (q == "active" || q == "text" || q == "pref" || q == "event") args = 1;
+        else if (q == "active" || q == "text" || q == "pref" || q == "event" || q == "gui") args = 1;
         else if (q == "log" || q == "ads") args = 2;
         else if (q == "field") args = 3;
         else bad("unknown query '" + q + "'");
@@ -414,6 +415,20 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
             ws::Data d = ws::readField(c, w[4], &found);
             if (!found) bad(w[3] + " has no field '" + w[4] + "'");
             a = fromData(d);
+        } else if (q == "gui") {
+            // gui TEXT: whether an immediate-mode label drawn in the last frame has TEXT as a line.
+            a.kind = Answer::Kind::Bool;
+            a.flag = false;
+            if (auto* ui = m_engine.module<ws::UiModule>())
+                for (const auto& c : ui->drawList()) {
+                    if (!c.immediate) continue;
+                    std::string_view rest = c.text;
+                    for (size_t nl; !a.flag; rest.remove_prefix(nl + 1)) {
+                        nl = rest.find('\n');
+                        a.flag = rest.substr(0, nl) == w[2];
+                        if (nl == std::string_view::npos) break;
+                    }
+                }
         } else if (q == "event") {
             a.kind = Answer::Kind::Number;
             auto* sink = ws::Analytics::localSink();

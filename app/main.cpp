@@ -14,7 +14,7 @@
 namespace {
 
 void usage() {
-    std::cout << "usage: wildscope [--headless] [--play SCRIPT] [--step SECONDS] [--data-dir DIR] [--fresh]\n"
+    std::cout << "usage: wildscope [--headless] [--play SCRIPT] [--step SECONDS] [--data-dir DIR] [--fresh] [--free-movers]\n"
                  "                 [--content DIR] [--scene NAME] [--fullscreen] [--size WxH] [--touch]\n"
                  "                 [--screenshot FILE --frames N] [--seconds T]\n";
 }
@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
         else if (a == "--scene") opt.scene = next();
         else if (a == "--fullscreen") opt.fullscreen = true;
         else if (a == "--touch") opt.touch = true;
+        else if (a == "--free-movers") opt.freeMovers = true;
         else if (a == "--screenshot") opt.screenshot = next();
         else if (a == "--frames") opt.frames = std::stoi(next());
         else if (a == "--seconds") opt.seconds = std::stod(next());

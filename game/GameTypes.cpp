@@ -48,6 +48,12 @@
 #include "game/animals/RagdollForce.h"
 #include "game/animals/AlignWaypoint.h"
 #include "game/core/PlayerPrefManager.h"
+#include "game/extras/AutoType.h"
+#include "game/extras/EffectsManager.h"
+#include "game/extras/FreeMovers.h"
+#include "game/extras/ScoreManager.h"
+#include "game/extras/SliderMenu.h"
+#include "game/extras/fpsDisplay.h"
 #include "game/levelplay/DestroyObject.h"
 #include "game/levelplay/GamePlay_UI_Handler.h"
 #include "game/levelplay/Game_Controller.h"
@@ -71,6 +77,9 @@
 #include "game/prizewheel/TreasureHunt.h"
 #include "game/prizewheel/WheelSpinButton.h"
 #include "game/prizewheel/WheelView.h"
+#include "game/radar/MapCanvasController.h"
+#include "game/radar/MapMarker.h"
+#include "game/radar/RadarParts.h"
 #include "game/rewards/Coins_manager.h"
 #include "game/rewards/Example_3Rewards.h"
 #include "game/rewards/ExchangeCoins.h"
@@ -227,6 +236,18 @@ void registerGameTypes(ws::TypeRegistry& types) {
     types.add<Crosshair>("Crosshair");
     types.add<ShellDrop>("ShellDrop");
     types.add<SmoothFollow>("SmoothFollow");
+    types.add<MapCanvasController>("MapCanvasController");
+    types.add<InnerMap>("InnerMap");
+    types.add<MapArrow>("MapArrow");
+    types.add<MarkerGroup>("MarkerGroup");
+    types.add<MapMarker>("MapMarker");
+    types.add<ScoreManager>("ScoreManager");
+    types.add<fpsDisplay>("fpsDisplay");
+    types.add<AutoType>("AutoType");
+    types.add<EffectsManager>("EffectsManager");
+    types.add<SliderMenu>("SliderMenu");
+    types.add<SimpleController>("SimpleController");
+    types.add<FreeCamera>("FreeCamera");
 }
 
 }  // namespace wildscope

@@ -12,16 +12,21 @@ namespace ws {
 
 namespace {
 
-void push(const Vec4& r, Color color, const std::string& file) {
+void push(UiDrawCommand& c, const Vec4& r, Color color) {
     if (!Engine::hasCurrent()) return;
     auto* ui = Engine::current().module<UiModule>();
     if (!ui) return;
-    UiDrawCommand c;
     // The draw list counts from the bottom left, like the canvases.
     c.rect = Rect{r.x, Input::screenSize().y - r.y - r.w, r.z, r.w};
     c.color = color;
-    c.spriteFile = file;
+    c.immediate = true;
     ui->addImmediate(c);
+}
+
+void push(const Vec4& r, Color color, const std::string& file) {
+    UiDrawCommand c;
+    c.spriteFile = file;
+    push(c, r, color);
 }
 
 }  // namespace
@@ -29,6 +34,16 @@ void push(const Vec4& r, Color color, const std::string& file) {
 void Gui::drawTexture(const Vec4& rect, const Sprite& sprite, Color color) { push(rect, color, sprite.file); }
 
 void Gui::drawRect(const Vec4& rect, Color color) { push(rect, color, {}); }
+
+void Gui::label(const Vec4& rect, std::string text, const GuiStyle& style) {
+    UiDrawCommand c;
+    c.kind = UiDrawCommand::Kind::Text;
+    c.text = std::move(text);
+    c.fontSize = float(style.fontSize);
+    c.alignment = style.alignment;
+    c.richText = false;
+    push(c, rect, style.textColor);
+}
 
 Vec2 Gui::textureSize(const Sprite& sprite) {
     static std::map<std::string, Vec2> known;

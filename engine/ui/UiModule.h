@@ -45,6 +45,8 @@ struct UiDrawCommand {
     Affine2D transform;
     /// The nearest CircleMask's circle, in the same pixels (radius 0: none).
     Circle2D circleClip;
+    /// Drawn by the immediate-mode layer rather than by a canvas.
+    bool immediate = false;
 };
 
 class UiModule : public EngineModule {

@@ -6,8 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Random.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/World.h"
 #include "game/core/PlayerPrefManager.h"
+#include "game/extras/ScoreManager.h"
 #include "game/levelplay/GamePlay_UI_Handler.h"
 
 namespace wildscope {
@@ -53,6 +55,9 @@ void DamageManager::Dead(int suffix) {
 void DamageManager::AfterDead(int suffix) {
     const long long points = suffix == kHeadShot ? 5LL * Score : Score;
     m_lastPoints = int(std::clamp(points, (long long)INT_MIN, (long long)INT_MAX));
+    // The scene's score counter, when it has one.
+    if (auto found = ws::Engine::current().findObjectsOfType<ScoreManager>(); !found.empty())
+        found.front()->AddScore(m_lastPoints, distancedamage);
 }
 
 void DamageManager::CopyTransformsRecurse(const ws::SceneObject& src, ws::SceneObject& dst) {

@@ -1,8 +1,8 @@
 // The hit points of a huntable animal on the bullet's road. When they run out it counts the kill
 // for the level (the static KilledAnimal, read by the HUD), asks the HUD to check the level goal,
 // swaps in a dead body posed like the animal (the body chosen by the kind of hit) and scores the
-// kill. Depends on GamePlay_UI_Handler. Limits: the scene's score counter is not part of the game
-// yet, so the score of a kill is worked out but given to nobody.
+// kill, handing the points and the shot distance to the scene's ScoreManager. Depends on
+// GamePlay_UI_Handler.
 #pragma once
 
 #include <vector>

@@ -15,7 +15,10 @@
 #include "game/levelplay/LevelsContoller.h"
 #include "game/levelplay/ObjectiveHandler.h"
 #include "game/levelplay/Timer.h"
+#include "game/extras/EffectsManager.h"
+#include "game/extras/FreeMovers.h"
 #include "game/menus/Guns_Selection.h"
+#include "game/radar/MapCanvasController.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/MainMenuScript.h"
 #include "game/menus/MenuScriptxx.h"
@@ -91,6 +94,9 @@ public:
             restorer(Coins_manager::instance),
             restorer(Coins_manager::MiniGamesIndex),
             restorer(DamageManager::KilledAnimal),
+            restorer(MapCanvasController::cachedInstance),
+            restorer(SimpleController::enabledFromCommandLine),
+            restorer(EffectsManager::_instanc),
             restorer(GlobalScripts::CurrLevelIndex),
             restorer(GlobalScripts::GameStarted),
             restorer(GlobalScripts::timeOver),

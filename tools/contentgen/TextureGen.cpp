@@ -412,6 +412,21 @@ bool leaves(const std::string& dir) {
 
 }  // namespace
 
+// Radar icons: a dot for each animal (hunted ones red) and the player's arrow, pointing up.
+bool radarDot(const std::string& dir, const char* file, Color fill) {
+    Canvas c(32, 32);
+    c.fill([](Vec2 p) { return sdf::circle(p, {16, 16}, 14); }, hex(0xFFFFFF));
+    c.fill([](Vec2 p) { return sdf::circle(p, {16, 16}, 11); }, fill);
+    return c.savePng(dir + "/" + file);
+}
+
+bool radarArrow(const std::string& dir) {
+    Canvas c(32, 32);
+    const std::vector<Vec2> pts{{16, 2}, {29, 29}, {16, 22}, {3, 29}};
+    c.fill([&](Vec2 p) { return sdf::polygon(p, pts); }, hex(0x6FE3FF));
+    return c.savePng(dir + "/radar_arrow.png");
+}
+
 bool generateTextures(const std::string& dir) {
     bool ok = true;
     ok = crosshair(dir) && ok;
@@ -428,6 +443,9 @@ bool generateTextures(const std::string& dir) {
     ok = groundGrass(dir) && ok;
     ok = bark(dir) && ok;
     ok = leaves(dir) && ok;
+    ok = radarDot(dir, "radar_target.png", hex(0xE8322A)) && ok;
+    ok = radarDot(dir, "radar_animal.png", hex(0xC9B48A)) && ok;
+    ok = radarArrow(dir) && ok;
     return ok;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/terrain/HeightMap.h"
 #include "tools/gameplayscene/LevelTables.h"
 #include "tools/gameplayscene/PlayerRig.h"
+#include "tools/gameplayscene/Radar.h"
 
 namespace scenegen {
 
@@ -313,7 +314,8 @@ std::vector<Obj> buildLandscape() {
     Obj templates("TargetsObject");
     templates.active(false);
     for (size_t k = 0; k < kLevels.size(); ++k) {
-        templates.child(levelTarget(kLevels[k], k, "TargetsObject"));
+        Obj target = levelTarget(kLevels[k], k, "TargetsObject");
+        templates.child(withRadarMarker(target, true));
     }
     roots.push_back(templates);
     for (Obj& o : buildWildlife([&](float x, float z) { return w.ground(x, z); }, kPlayerSpot)) roots.push_back(o);

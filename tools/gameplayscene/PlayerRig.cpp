@@ -196,6 +196,8 @@ Obj buildPlayerRig(ws::Vec3 position, float yaw) {
     const std::vector<Rifle>& table = rifles();
     Obj rig(kRig);
     rig.tag("Player").active(false).pos(position).rot({0, yaw, 0});
+    // Debug movers: still unless the game is started with --free-movers.
+    rig.comp("SimpleController").comp("FreeCamera");
     std::vector<ws::Data> guns;
     for (size_t g = 0; g < table.size(); ++g) guns.push_back(V(rifleAt(int(g))).d);
     rig.comp("CharacterController", rec({{"radius", 0.35f}, {"height", 1.8f}, {"center", ws::Vec3{0, 0.9f, 0}}}))

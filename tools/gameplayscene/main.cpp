@@ -11,6 +11,7 @@
 
 #include "tools/gameplayscene/Assets.h"
 #include "tools/gameplayscene/Hud.h"
+#include "tools/gameplayscene/Radar.h"
 #include "tools/gameplayscene/Landscape.h"
 #include "tools/gameplayscene/LevelTables.h"
 #include "tools/gameplayscene/PlayerRig.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     for (const Obj& o : buildLandscape()) objects.push_back(o.data());
     objects.push_back(buildWeaponCanvas().data());
     objects.push_back(buildHud(kHud).data());
+    objects.push_back(buildRadar("Player").data());
     for (const Obj& o : buildShots()) objects.push_back(o.data());
     dressForShots(objects);
     linkShots(objects);

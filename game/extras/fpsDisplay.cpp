@@ -1,0 +1,38 @@
+#include "game/extras/fpsDisplay.h"
+
+#include <cstdio>
+
+#include "engine/core/Reflection.h"
+#include "engine/core/Settings.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Gui.h"
+
+namespace wildscope {
+
+std::string fpsDisplay::format(float dt) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1f ms (%.0f fps)", double(dt) * 1000.0, dt > 0 ? 1.0 / double(dt) : 0.0);
+    return buf;
+}
+
+void fpsDisplay::onFrame() {
+    if (!m_read) {
+        m_shown = ws::Settings::getInt(kSettingKey, 0) != 0;
+        m_read = true;
+    }
+    if (ws::Input::getKeyDown("f3")) m_shown = !m_shown;
+    deltaTime += (ws::Time::unscaledDeltaTime() - deltaTime) * 0.1f;
+}
+
+void fpsDisplay::onDrawGui() {
+    if (!m_shown) return;
+    const ws::Vec2 s = ws::Input::screenSize();
+    const int w = int(s.x), h = int(s.y);
+    ws::GuiStyle style{fontSizeFor(h), ws::Color::white(), ws::TextAnchor::UpperLeft};
+    ws::Gui::label(ws::Vec4{0, 0, float(w), float(bandFor(h))}, format(deltaTime), style);
+}
+
+void fpsDisplay::reflect(ws::TypeBuilder<fpsDisplay>& t) { t.field("deltaTime", &fpsDisplay::deltaTime); }
+
+}  // namespace wildscope

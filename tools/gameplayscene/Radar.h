@@ -1,0 +1,14 @@
+// The round radar of the gameplay HUD and the score counter, on a canvas of their own, and the
+// marker the hunted animals carry to appear on it.
+#pragma once
+
+#include "tools/gameplayscene/SceneDoc.h"
+
+namespace scenegen {
+
+/// The radar canvas; `player` is the object the radar centres on and turns with.
+Obj buildRadar(const char* player);
+/// Puts a radar marker on an animal; the hunted ones stand out from other wildlife.
+Obj& withRadarMarker(Obj& animal, bool hunted);
+
+}  // namespace scenegen
