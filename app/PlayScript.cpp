@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <ostream>
@@ -66,6 +67,8 @@ struct Answer {
             case Kind::Number: {
                 double v;
                 if (!parseNumber(expected, v)) return false;
+                // Whole numbers compare exactly; others as the floats the game holds them in.
+                if (v == std::trunc(v) && number == std::trunc(number)) return v == number;
                 return v == number || float(v) == float(number);
             }
             case Kind::Bool: return expected == (flag ? "true" : "false");
@@ -255,11 +258,18 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
         if (!parseNumber(s, v)) bad("'" + s + "' is not a number");
         return v;
     };
+    // Counts, indices and ids: a whole number in int range, or a script error (no wrapping cast).
+    auto integer = [&](const std::string& s) {
+        double v = number(s);
+        if (v != std::trunc(v) || v < double(INT_MIN) || v > double(INT_MAX))
+            bad("'" + s + "' is not a whole number between " + std::to_string(INT_MIN) + " and " + std::to_string(INT_MAX));
+        return int(v);
+    };
 
     if (cmd == "settings") {
         need(1);
         if (w[1] == "clear") ws::Settings::deleteAll();
-        else if (w[1] == "set-int") { need(3); ws::Settings::setInt(w[2], int(number(w[3]))); }
+        else if (w[1] == "set-int") { need(3); ws::Settings::setInt(w[2], integer(w[3])); }
         else if (w[1] == "set-string") { need(3); ws::Settings::setString(w[2], w[3]); }
         else bad("unknown settings command '" + w[1] + "'");
         return;
@@ -269,7 +279,7 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
         std::string scene = w[1];
         double idx;
         if (!isQuoted(raw[1]) && parseNumber(scene, idx)) {
-            int i = int(idx);
+            int i = integer(scene);
             if (i < 0 || i >= int(m_engine.buildList().size())) bad("no scene at build position " + scene);
             scene = m_engine.buildList()[size_t(i)];
         }
@@ -278,7 +288,7 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
     }
     if (cmd == "frames") {
         need(1);
-        int n = int(number(w[1]));
+        int n = integer(w[1]);
         for (int i = 0; i < n && !m_engine.quitRequested(); ++i) m_engine.frame();
         return;
     }
@@ -312,7 +322,7 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
         need(2);
         bool down = w[1] == "down";
         if (!down && w[1] != "up") bad("key needs down or up");
-        if (w[2].rfind("mouse ", 0) == 0) ws::Input::state().setMouseButton(int(number(w[2].substr(6))), down);
+        if (w[2].rfind("mouse ", 0) == 0) ws::Input::state().setMouseButton(integer(w[2].substr(6)), down);
         else ws::Input::state().setKey(w[2], down);
         return;
     }
@@ -328,7 +338,7 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
             {"ended", ws::TouchPhase::Ended}, {"canceled", ws::TouchPhase::Canceled}};
         for (const auto& [n, p] : phases)
             if (w[2] == n) {
-                ws::Input::state().touch(int(number(w[1])), p, {float(number(w[3])), float(number(w[4]))});
+                ws::Input::state().touch(integer(w[1]), p, {float(number(w[3])), float(number(w[4]))});
                 return;
             }
         bad("unknown touch phase '" + w[2] + "'");
@@ -440,7 +450,7 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
             if (!ads) bad("no local ad provider is running");
             ws::AdRequestKind kind;
             if (!ws::parseAdRequestKind(w[2], kind)) bad("unknown ad request '" + w[2] + "'");
-            int placement = w[3] == "*" ? ws::SimulatedAds::kAnyPlacement : w[3] == "-" ? -1 : int(number(w[3]));
+            int placement = w[3] == "*" ? ws::SimulatedAds::kAnyPlacement : w[3] == "-" ? -1 : integer(w[3]);
             a.kind = Answer::Kind::Number;
             a.number = ads->count(kind, placement);
         } else if (q == "log") {

@@ -9,28 +9,87 @@
 namespace ws {
 namespace {
 
-Data fromJson(const nlohmann::ordered_json& j) {
-    using V = nlohmann::ordered_json::value_t;
-    switch (j.type()) {
-        case V::null: return {};
-        case V::boolean: return Data::makeBool(j.get<bool>());
-        case V::number_integer:
-        case V::number_unsigned:
-        case V::number_float: return Data::makeNumber(j.get<double>());
-        case V::string: return Data::makeString(j.get<std::string>());
-        case V::array: {
-            Data d = Data::makeArray();
-            d.items.reserve(j.size());
-            for (const auto& e : j) d.items.push_back(fromJson(e));
-            return d;
-        }
-        case V::object: {
-            Data d = Data::makeObject();
-            for (auto it = j.begin(); it != j.end(); ++it) d.fields.emplace_back(it.key(), fromJson(it.value()));
-            return d;
-        }
-        default: return {};
+// Builds the tree straight from the reader's events, with an explicit stack, so a deep document
+// costs no native stack; nesting past kMaxDepth is refused (freeing such a tree would recurse).
+class DataBuilder : public nlohmann::json_sax<nlohmann::ordered_json> {
+public:
+    static constexpr size_t kMaxDepth = 256;
+
+    Data root;
+    std::string error;
+    size_t errorByte = 0;
+    bool tooDeep = false;
+
+    bool null() override { return put({}); }
+    bool boolean(bool v) override { return put(Data::makeBool(v)); }
+    bool number_integer(number_integer_t v) override { return put(Data::makeNumber(double(v))); }
+    bool number_unsigned(number_unsigned_t v) override { return put(Data::makeNumber(double(v))); }
+    bool number_float(number_float_t v, const string_t&) override { return put(Data::makeNumber(v)); }
+    bool string(string_t& v) override { return put(Data::makeString(std::move(v))); }
+    bool binary(binary_t&) override { return put({}); }
+    bool start_object(std::size_t) override { return open(Data::makeObject()); }
+    bool key(string_t& k) override {
+        m_key = std::move(k);
+        return true;
     }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(Data::makeArray()); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception& e) override {
+        errorByte = byte;
+        // The library's message ends with the reason after its last ": " (or is all reason).
+        std::string what = e.what();
+        auto detail = what.rfind(": ");
+        auto bracket = what.find("] ");
+        error = detail != std::string::npos && detail + 2 < what.size() ? what.substr(detail + 2)
+                : bracket != std::string::npos ? what.substr(bracket + 2) : what;
+        return false;
+    }
+
+private:
+    std::vector<Data*> m_stack;
+    std::string m_key;
+
+    Data* place(Data d) {
+        if (m_stack.empty()) {
+            root = std::move(d);
+            return &root;
+        }
+        Data& parent = *m_stack.back();
+        if (parent.isArray()) {
+            parent.items.push_back(std::move(d));
+            return &parent.items.back();
+        }
+        parent.fields.push_back({std::move(m_key), std::move(d)});
+        return &parent.fields.back().second;
+    }
+    bool put(Data d) {
+        place(std::move(d));
+        return true;
+    }
+    bool open(Data d) {
+        if (m_stack.size() >= kMaxDepth) {
+            tooDeep = true;
+            return false;
+        }
+        m_stack.push_back(place(std::move(d)));
+        return true;
+    }
+    bool close() {
+        m_stack.pop_back();
+        return true;
+    }
+};
+
+void setPlace(DataParseResult& r, std::string_view text, size_t byte) {
+    // The byte offset becomes a line and column, which is what a person editing the file needs.
+    size_t at = std::min<size_t>(byte > 0 ? byte - 1 : 0, text.size());
+    int line = 1, col = 1;
+    for (size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n') { ++line; col = 1; } else { ++col; }
+    }
+    r.line = line;
+    r.column = col;
 }
 
 nlohmann::ordered_json toJsonValue(const Data& d) {
@@ -57,23 +116,36 @@ nlohmann::ordered_json toJsonValue(const Data& d) {
 
 DataParseResult parseJson(std::string_view text) {
     DataParseResult r;
-    try {
-        auto j = nlohmann::ordered_json::parse(text.begin(), text.end());
-        r.data = fromJson(j);
+    DataBuilder builder;
+    bool ok = nlohmann::ordered_json::sax_parse(text.begin(), text.end(), &builder);
+    if (ok) {
+        r.data = std::move(builder.root);
         r.ok = true;
-    } catch (const nlohmann::json::parse_error& e) {
-        // The byte offset becomes a line and column, which is what a person editing the file needs.
-        size_t at = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        int line = 1, col = 1;
-        for (size_t i = 0; i < at; ++i) {
-            if (text[i] == '\n') { ++line; col = 1; } else { ++col; }
+        return r;
+    }
+    if (builder.tooDeep) {
+        r.error = "nested deeper than " + std::to_string(DataBuilder::kMaxDepth) + " levels";
+        // Find where the limit was crossed by counting brackets outside strings.
+        size_t depth = 0, byte = 0;
+        bool inString = false, escaped = false;
+        for (; byte < text.size(); ++byte) {
+            char c = text[byte];
+            if (inString) {
+                if (escaped) escaped = false;
+                else if (c == '\\') escaped = true;
+                else if (c == '"') inString = false;
+            } else if (c == '"') {
+                inString = true;
+            } else if (c == '[' || c == '{') {
+                if (++depth > DataBuilder::kMaxDepth) break;
+            } else if (c == ']' || c == '}') {
+                --depth;
+            }
         }
-        r.line = line;
-        r.column = col;
-        // The library's message ends with the reason after its last ": ".
-        std::string what = e.what();
-        auto detail = what.rfind(": ");
-        r.error = detail != std::string::npos && detail + 2 < what.size() ? what.substr(detail + 2) : what;
+        setPlace(r, text, byte + 1);
+    } else {
+        r.error = builder.error;
+        setPlace(r, text, builder.errorByte);
     }
     return r;
 }
@@ -83,6 +155,8 @@ std::string toJson(const Data& d) { return toJsonValue(d).dump(); }
 std::string formatNumber(double v) {
     if (std::isnan(v)) return "nan";
     if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+    // Whole numbers print whole and exact ("100000", not "1e+05"), up to where doubles stop being exact.
+    if (v == std::trunc(v) && std::abs(v) <= 9007199254740992.0) return std::to_string(static_cast<long long>(v));
     // Values held as float print as the shortest text that reads back to that float.
     float f = float(v);
     if (double(f) == v || std::abs(double(f) - v) <= std::abs(v) * 1e-7) {
