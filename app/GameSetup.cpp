@@ -10,7 +10,7 @@
 #include "engine/audio/NullAudio.h"
 #include "engine/backends/OpenAlAudio.h"
 #include "engine/backends/SdlPlatformBridge.h"
-#include "engine/backends/StbImageDecoder.h"
+#include "engine/backends/PictureDecoder.h"
 #include "engine/backends/SqliteSettings.h"
 #include "engine/core/DataDir.h"
 #include "engine/core/Log.h"
@@ -67,7 +67,7 @@ int runGame(const GameOptions& opt) {
     registerGameTypes(types);
 
     // The packaged consent and splash pictures are decoded at run time, headless too.
-    auto images = ws::createStbImageDecoder();
+    auto images = ws::createPictureDecoder();
     ws::Images::setDecoder(images.get());
 
     int status = 0;

@@ -7,6 +7,8 @@ find_package(fmt 9 REQUIRED CONFIG)
 
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 
 find_path(RECAST_INCLUDE_DIR recastnavigation/Recast.h REQUIRED)
 foreach(lib Recast Detour DetourCrowd)
@@ -32,5 +34,5 @@ find_file(DEJAVU_SANS DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu REQU
 
 add_library(ws_thirdparty INTERFACE)
 target_link_libraries(ws_thirdparty INTERFACE
-  PkgConfig::BULLET PkgConfig::STB ws_recast box2d::box2d OpenAL::OpenAL SDL2::SDL2
+  PkgConfig::BULLET PkgConfig::STB PkgConfig::PNG PkgConfig::TURBOJPEG ws_recast box2d::box2d OpenAL::OpenAL SDL2::SDL2
   SQLite::SQLite3 OpenSSL::Crypto ws_mcrypt nlohmann_json::nlohmann_json Threads::Threads ${CMAKE_DL_LIBS})

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Builds the tests with the address and undefined-behaviour sanitizers and runs them.
+# Builds the tests and the fuzz targets with clang and the address, undefined-behaviour and
+# float-cast sanitizers, runs the tests, then fuzzes each target for WS_FUZZ_SECONDS (default 60).
+# So CI builds with both compilers: GCC in scripts/test.sh, clang here.
 # The GL driver (Mesa) keeps a few kilobytes it never frees, from modules it has unloaded by exit,
 # so leak checking is off for the cases that open a GL context (screenshots, the render contract).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DWS_SANITIZE=ON -DWS_WERROR=ON -DWS_BUILD_BENCH=OFF
+CC=clang-16 CXX=clang++-16 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DWS_SANITIZE=ON -DWS_FUZZ=ON \
+  -DWS_WERROR=ON -DWS_BUILD_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cd build-asan
 gl='RenderScreens|render_screens|RenderServerContract'
-ctest --output-on-failure -j"$jobs" -E "$gl"
-ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$jobs" -R "$gl"
+(cd build-asan && ctest --output-on-failure -j"$jobs" -E "$gl")
+(cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$jobs" -R "$gl")
+WS_FUZZ_BUILD=build-asan scripts/fuzz.sh "${WS_FUZZ_SECONDS:-60}"

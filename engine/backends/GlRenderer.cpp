@@ -213,7 +213,6 @@ struct OverlayVertexGpu {
     float mode;
 };
 
-constexpr float kDefaultUvST[4] = {1, 1, 0, 0};
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // Image decoding for pictures fetched at run time (the packaged consent and splash pictures):
 // an interface, a null decoder that decodes nothing, and the process-wide current decoder. The
-// real one (PNG, JPEG, ...) lives in engine/backends/StbImageDecoder.h.
+// real one (PNG and JPEG) lives in engine/backends/PictureDecoder.h.
 // Depends on the standard library. Limits: 8-bit RGBA output only.
 #pragma once
 

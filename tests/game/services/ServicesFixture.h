@@ -1,5 +1,5 @@
 // The game world for the ad, consent and privacy components: the local ad provider as the SDK, the
-// stb image decoder, and the configuration files in the test's content folder (packaged data is
+// picture decoder, and the configuration files in the test's content folder (packaged data is
 // written by each test).
 #pragma once
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/StbImageDecoder.h"
+#include "engine/backends/PictureDecoder.h"
 #include "engine/backends/StbImageWriter.h"
 #include "engine/services/AdsSdk.h"
 #include "engine/services/ImageDecoder.h"
@@ -45,7 +45,7 @@ protected:
     }
 
     void SetUp() override {
-        decoder = ws::createStbImageDecoder();
+        decoder = ws::createPictureDecoder();
         ws::Images::setDecoder(decoder.get());
         GameWorld::SetUp();
         std::filesystem::create_directories(contentDir + "/data");
