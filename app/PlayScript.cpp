@@ -1,5 +1,7 @@
 #include "app/PlayScript.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -78,6 +80,14 @@ struct Answer {
         return false;
     }
 };
+
+// The process's resident memory, for soak runs; 0 where /proc is not there.
+long long residentKilobytes() {
+    std::ifstream statm("/proc/self/statm");
+    long long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
 
 Answer fromData(const ws::Data& d) {
     Answer a;
@@ -386,7 +396,7 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
         need(1);
         const std::string& q = w[1];
         size_t args = 0;
-        if (q == "scene" || q == "timescale") args = 0;
+        if (q == "scene" || q == "timescale" || q == "memory") args = 0;
         else if (q == "active" || q == "text" || q == "pref" || q == "event" || q == "gui") args = 1;
         else if (q == "log" || q == "ads") args = 2;
         else if (q == "field") args = 3;
@@ -401,6 +411,9 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
         } else if (q == "timescale") {
             a.kind = Answer::Kind::Number;
             a.number = m_engine.time().timeScale;
+        } else if (q == "memory") {
+            a.kind = Answer::Kind::Number;
+            a.number = double(residentKilobytes());
         } else if (q == "active") {
             a.kind = Answer::Kind::Bool;
             a.flag = findTarget(m_engine, w[2], nullptr)->activeInHierarchy();

@@ -9,7 +9,7 @@
 //   aim OBJECT              turn the rig's view so the screen centre's ray meets OBJECT's collider
 //   print QUERY | expect QUERY VALUE
 //
-// Queries: scene, timescale, active OBJECT, text OBJECT, pref KEY, field OBJECT COMPONENT FIELD,
+// Queries: scene, timescale, memory (resident KB), active OBJECT, text OBJECT, pref KEY, field OBJECT COMPONENT FIELD,
 // event NAME, log LEVEL TEXT, ads REQUEST INDEX (requests the local ad provider got). OBJECT is a
 // path from the scene root, a unique object name, or * for the one object that carries COMPONENT.
 // Texts go in double quotes with \" and \\ escapes.

@@ -213,7 +213,6 @@ struct OverlayVertexGpu {
     float mode;
 };
 
-
 }  // namespace
 
 class GlRenderer final : public RenderServer {

@@ -203,16 +203,19 @@ std::vector<Obj> buildLandscape() {
         ws::Vec2 p{rng.range(-280, 280), rng.range(-280, 280)};
         if (!clearOfPlay(p, 1)) continue;
         float s = rng.range(0.6f, 2.2f);
-        rockRoot.child(piece(cliffs, idx("Rock", rocks++), "env_rock", "env_forest_cliff", w.at(p.x, p.y, 0.3f * s), rng.range(0, 360),
-                             {s, s * rng.range(0.7f, 1.2f), s}));
+        // Draws in a fixed order (height, then yaw): argument order differs between compilers.
+        float sy = s * rng.range(0.7f, 1.2f);
+        float yaw = rng.range(0, 360);
+        rockRoot.child(piece(cliffs, idx("Rock", rocks++), "env_rock", "env_forest_cliff", w.at(p.x, p.y, 0.3f * s), yaw, {s, sy, s}));
     }
     // Cliffs stand on the steeper hills around the ground.
     for (int tries = 0; cliffCount < 26 && tries < 40000; ++tries) {
         ws::Vec2 p{rng.range(-270, 270), rng.range(-270, 270)};
         if (dist(p, {0, 0}) < 120 || !clearOfPlay(p, 4) || w.slope(p.x, p.y) < 14) continue;
         float s = rng.range(1.0f, 2.4f);
-        rockRoot.child(piece(cliffs, idx("Cliff", cliffCount++), "env_cliff", "env_forest_cliff", w.at(p.x, p.y, 1.2f * s), rng.range(0, 360),
-                             {s, s * rng.range(0.8f, 1.4f), s}));
+        float sy = s * rng.range(0.8f, 1.4f);
+        float yaw = rng.range(0, 360);
+        rockRoot.child(piece(cliffs, idx("Cliff", cliffCount++), "env_cliff", "env_forest_cliff", w.at(p.x, p.y, 1.2f * s), yaw, {s, sy, s}));
     }
     roots.push_back(rockRoot);
 
@@ -234,8 +237,9 @@ std::vector<Obj> buildLandscape() {
         float r = pondRadius * rng.range(1.05f, 1.3f);
         ws::Vec2 p{pond.x + r * std::cos(a), pond.y + r * std::sin(a)};
         float s = rng.range(2.5f, 4.5f);
-        dirtRoot.child(piece(dirt, idx("Dirt", patches++), "env_dirt_patch", "env_forest_dirt_edge", w.flatAt(p.x, p.y, s), rng.range(0, 360),
-                             {s, 1, s * rng.range(0.6f, 1.0f)}));
+        float sz = s * rng.range(0.6f, 1.0f);
+        float yaw = rng.range(0, 360);
+        dirtRoot.child(piece(dirt, idx("Dirt", patches++), "env_dirt_patch", "env_forest_dirt_edge", w.flatAt(p.x, p.y, s), yaw, {s, 1, sz}));
     }
     const ws::Vec2 cabin{-24, -78};
     // A trodden yard in front of the cabin door.
