@@ -32,6 +32,7 @@ struct World {
 
     World() {
         namespace fs = std::filesystem;
+        ws::Log::setEcho(false);
         ws::Settings::setStore(&store);
         ws::registerEngineTypes(types);
         wildscope::registerGameTypes(types);

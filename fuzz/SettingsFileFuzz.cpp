@@ -12,7 +12,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     namespace fs = std::filesystem;
-    static const fs::path dir = fs::temp_directory_path() / ("ws_fuzz_settings_" + std::to_string(::getpid()));
+    // Memory-backed where there is one: the store syncs every write, which a disk makes slow.
+    static const fs::path dir = (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+                                ("ws_fuzz_settings_" + std::to_string(::getpid()));
+    static const bool quiet = (ws::Log::setEcho(false), true);
+    (void)quiet;
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string path = (dir / "settings.db").string();

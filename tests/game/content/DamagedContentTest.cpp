@@ -1,5 +1,6 @@
 // Each kind of content file missing, truncated, of the wrong type or with a number out of range:
 // a clear error naming the file, no crash, and the next scene still loads and runs.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct DamagedCase {
     const char* contents;
     const char* error;     ///< a part of the error line expected
 };
+
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 // The scene "Level" puts the prefab "P" in; "Ok" is a sound scene to go on with.
 constexpr const char* kLevel = R"({"objects":[{"name":"holder","children":[{"prefab":"P"}]}]})";
