@@ -13,7 +13,7 @@
 #include "engine/core/Data.h"
 #include "engine/core/Log.h"
 #include "engine/core/MemorySettingsStore.h"
-#include "engine/core/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "engine/core/Settings.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/EngineTypes.h"

@@ -1,15 +1,17 @@
 #include "engine/backends/GlRenderer.h"
 
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <unordered_map>
 
 #include "engine/backends/GlLoader.h"
 #include "engine/backends/GlyphAtlas.h"
+#include "engine/backends/PictureDecoder.h"
 #include "engine/core/Log.h"
 #include "engine/render/OverlayGeometry.h"
 #include "engine/render/TextLayout.h"
@@ -267,6 +269,7 @@ private:
     GLuint m_white = 0, m_disc = 0, m_fontTexture = 0;
     std::unordered_map<uint64_t, GpuMesh> m_meshes;  // by handle key
     std::unordered_map<uint64_t, GLuint> m_textures;
+    std::unique_ptr<ImageDecoder> m_pictures = createPictureDecoder();
     std::unordered_map<uint64_t, GpuTerrain> m_terrains;
     std::shared_ptr<TrueTypeFont> m_font;
     std::unique_ptr<GlyphAtlas> m_atlas;
@@ -534,17 +537,18 @@ GLuint GlRenderer::textureOf(TextureId id, GLuint fallback) const {
 }
 
 RenderServer::DecodeResult GlRenderer::decodeImageFile(const std::string& path, ImageData& out, std::string& error) {
-    int w = 0, h = 0, n = 0;
-    unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!px) {
-        const char* why = stbi_failure_reason();
-        error = why ? why : "unknown image format";
+    // Textures go through the same checked decoder as every other picture.
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
         return DecodeResult::Failed;
     }
-    out.width = w;
-    out.height = h;
-    out.rgba.assign(px, px + size_t(w) * h * 4);
-    stbi_image_free(px);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    DecodedImage img;
+    if (!m_pictures->decode(bytes, img, error)) return DecodeResult::Failed;
+    out.width = img.width;
+    out.height = img.height;
+    out.rgba = std::move(img.rgba);
     return DecodeResult::Ok;
 }
 

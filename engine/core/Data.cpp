@@ -37,12 +37,13 @@ public:
     bool end_array() override { return close(); }
     bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception& e) override {
         errorByte = byte;
-        // The library's message ends with the reason after its last ": " (or is all reason).
+        // The library's message is "[kind] reason" or "[kind] parse error at ...: reason"; the
+        // place is reported apart, so only the reason is kept.
         std::string what = e.what();
-        auto detail = what.rfind(": ");
-        auto bracket = what.find("] ");
-        error = detail != std::string::npos && detail + 2 < what.size() ? what.substr(detail + 2)
-                : bracket != std::string::npos ? what.substr(bracket + 2) : what;
+        if (auto bracket = what.find("] "); bracket != std::string::npos) what.erase(0, bracket + 2);
+        if (what.rfind("parse error", 0) == 0)
+            if (auto colon = what.find(": "); colon != std::string::npos) what.erase(0, colon + 2);
+        error = what;
         return false;
     }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Data.h"
 #include "engine/core/Log.h"
+#include "engine/math/MathUtil.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/RenderServer.h"
 #include "engine/render/TextLayout.h"
@@ -66,12 +67,23 @@ MeshData Mesh::fromModel(const Data& d, const std::string& file) {
         Log::error(file + ": a model needs a \"parts\" array");
         return {};
     }
+    if (parts->items.size() > kMaxModelParts) {
+        Log::error(file + ": " + std::to_string(parts->items.size()) + " parts, more than the " +
+                   std::to_string(kMaxModelParts) + " a model may have");
+        return {};
+    }
     for (size_t i = 0; i < parts->items.size(); ++i) {
         const Data& p = parts->items[i];
         std::string where = file + ": parts[" + std::to_string(i) + "]";
         std::string shape = p.getString("shape");
         float radius = float(p.getNumber("radius", 0.5)), height = float(p.getNumber("height", 1.0));
-        int segments = int(p.getNumber("segments", 8));
+        // Subdivision is what content can blow up: a million segments is gigabytes of vertices.
+        int segments = math::saturateToInt(p.getNumber("segments", 8));
+        if (segments > kMaxModelSegments) {
+            Log::error(where + ": segments " + std::to_string(segments) + " is more than " +
+                       std::to_string(kMaxModelSegments) + "; using " + std::to_string(kMaxModelSegments));
+            segments = kMaxModelSegments;
+        }
         float size[3] = {1, 1, 1}, pos[3] = {0, 0, 0}, rot[3] = {0, 0, 0}, scl[3] = {1, 1, 1};
         if (p.find("size") && !floats(p.find("size"), size, 3)) Log::error(where + ": size must be [x, y, z]");
         if (p.find("position") && !floats(p.find("position"), pos, 3)) Log::error(where + ": position must be [x, y, z]");

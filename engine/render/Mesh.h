@@ -3,6 +3,7 @@
 // content/models/NAME.json: a list of tinted, transformed primitives composed into one mesh.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/core/Asset.h"
@@ -27,6 +28,9 @@ public:
     /// Composes a model description: {"parts": [{"shape", "size" | "radius", "height",
     /// "segments", "position", "rotation", "scale", "color"}]}. Bad parts are logged and skipped.
     static MeshData fromModel(const Data& d, const std::string& file);
+    /// Caps on what a model file may ask for; more is an error (segments are cut down to the cap).
+    static constexpr int kMaxModelSegments = 256;
+    static constexpr std::size_t kMaxModelParts = 256;
 
 private:
     MeshData m_data;

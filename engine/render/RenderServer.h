@@ -224,6 +224,15 @@ public:
     const VisibilityChanges& visibilityChanges() const { return m_changes; }
     /// Counters of the last cull (estimates) or, with a backend, of the last render.
     const RenderStats& stats() const { return m_stats; }
+
+    /// How many objects the server holds, for leak checks: a scene's go when it unloads.
+    struct LiveObjects {
+        std::size_t meshes = 0, textures = 0, terrains = 0, instances = 0, particleSystems = 0;
+        bool operator==(const LiveObjects&) const = default;
+    };
+    LiveObjects liveObjects() const {
+        return {m_meshes.size(), m_textures.size(), m_terrains.size(), m_instances.size(), m_particles.size()};
+    }
     /// Instance visibility tests the last cull() made (all instances when a camera changed).
     int lastCullTests() const { return m_cullTests; }
 

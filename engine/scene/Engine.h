@@ -311,6 +311,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> m_persistent;
     std::unique_ptr<Scene> m_persistentScene;
     std::vector<std::pair<std::string, std::unique_ptr<SceneObject>>> m_prefabs;
+    std::vector<std::string> m_prefabsLoading;  // the chain being read, to refuse self-instancing
 
     ComponentIndex m_index;
     std::vector<Ref<Component>> m_startQueue;

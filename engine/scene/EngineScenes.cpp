@@ -1,10 +1,32 @@
 #include "engine/scene/EngineInternal.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace ws {
+namespace {
 
+// Reading a scene or prefab runs content code (field setters, prefab builds): a throw there is that
+// file's error, logged, and the game goes on with what it had.
+template <class F>
+auto guarded(const std::string& what, F&& load) -> decltype(load()) {
+    try {
+        return load();
+    } catch (const std::exception& e) {
+        Log::error("cannot load " + what + ": " + e.what());
+    } catch (...) {
+        Log::error("cannot load " + what + ": unknown exception");
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Scene> loadGuarded(Engine& e, const std::string& name) {
+    return guarded("scene '" + name + "'", [&] { return SceneLoader::loadScene(e, name); });
+}
+
+}  // namespace
 
 Scene& Engine::newScene(const std::string& name) {
     if (m_scene) unloadActiveScene();
@@ -63,13 +85,13 @@ bool Engine::swapScene(std::unique_ptr<Scene> next) {
 }
 
 bool Engine::loadSceneNow(std::string_view name) {
-    auto scene = SceneLoader::loadScene(*this, std::string(name));
+    auto scene = loadGuarded(*this, std::string(name));
     if (!scene) return false;
     return swapScene(std::move(scene));
 }
 
 bool Engine::loadSceneFromData(const std::string& name, const Data& doc, const std::string& file) {
-    auto scene = SceneLoader::buildScene(*this, name, doc, file);
+    auto scene = guarded("scene '" + name + "'", [&] { return SceneLoader::buildScene(*this, name, doc, file); });
     if (!scene) return false;
     return swapScene(std::move(scene));
 }
@@ -77,7 +99,7 @@ bool Engine::loadSceneFromData(const std::string& name, const Data& doc, const s
 void Engine::switchScenes() {
     if (m_pendingLoad) {
         auto p = std::move(m_pendingLoad);
-        if (auto scene = SceneLoader::loadScene(*this, p->scene)) {
+        if (auto scene = loadGuarded(*this, p->scene)) {
             if (m_asyncLoad) { m_asyncLoad->m_failed = true; m_asyncLoad.reset(); m_asyncPrepared.reset(); }
             swapScene(std::move(scene));
         }
@@ -87,7 +109,7 @@ void Engine::switchScenes() {
     auto op = m_asyncLoad;
     if (!op->m_prepared) {
         // Reading and building take this frame; the scene waits, inactive, for its activation.
-        m_asyncPrepared = SceneLoader::loadScene(*this, op->m_scene);
+        m_asyncPrepared = loadGuarded(*this, op->m_scene);
         op->m_prepared = true;
         if (!m_asyncPrepared) {
             op->m_failed = true;
@@ -109,7 +131,16 @@ void Engine::switchScenes() {
 SceneObject* Engine::prefab(std::string_view name) {
     for (const auto& [n, p] : m_prefabs)
         if (n == name) return p.get();
-    auto root = SceneLoader::loadPrefab(*this, std::string(name));
+    // A prefab that instances itself, directly or through others, would build forever.
+    if (std::find(m_prefabsLoading.begin(), m_prefabsLoading.end(), name) != m_prefabsLoading.end()) {
+        std::string chain;
+        for (const auto& n : m_prefabsLoading) chain += n + " -> ";
+        Log::error("prefab '" + std::string(name) + "' instances itself (" + chain + std::string(name) + ")");
+        return nullptr;
+    }
+    m_prefabsLoading.emplace_back(name);
+    auto root = guarded("prefab '" + std::string(name) + "'", [&] { return SceneLoader::loadPrefab(*this, std::string(name)); });
+    m_prefabsLoading.pop_back();
     // A broken prefab is remembered too, so its error is logged once.
     m_prefabs.emplace_back(std::string(name), std::move(root));
     return m_prefabs.back().second.get();

@@ -228,6 +228,24 @@ TEST(Mesh, ModelDescriptionsComposePrimitives) {
     EXPECT_FALSE(Mesh::primitive("dodecahedron", p));
 }
 
+TEST_F(RenderComponentsTest, ModelSubdivisionIsCappedWithAnError) {
+    // A million segments once asked for gigabytes; a float past int range converted undefined.
+    for (const char* segments : {"1000000", "3.3e46", "-3.3e46", "1e999"}) {
+        Log::clear();
+        auto doc = parseJson(std::string(R"({"parts": [{"shape": "sphere", "segments": )") + segments + "}]}");
+        if (!doc.ok) {
+            EXPECT_NE(doc.error.find("number overflow"), std::string::npos) << segments;
+            continue;
+        }
+        MeshData m = Mesh::fromModel(doc.data, "big.json");
+        EXPECT_LE(m.positions.size(), size_t(Mesh::kMaxModelSegments + 1) * (Mesh::kMaxModelSegments / 2 + 1)) << segments;
+        EXPECT_FALSE(m.positions.empty()) << segments;
+        int errors = 0;
+        for (const auto& l : Log::lines()) errors += l.level == LogLevel::Error;
+        EXPECT_EQ(errors, segments[0] == '-' ? 0 : 1) << segments;
+    }
+}
+
 TEST_F(RenderComponentsTest, SettingsLightAndEffectsReachTheServer) {
     SceneObject* env = engine->createObject("Environment");
     auto* rs = env->addComponent<RenderSettings>();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/services/SimulatedAds.h"
+#include "engine/platform/SimulatedAds.h"
 #include "support/GameWorld.h"
 
 namespace {
@@ -31,6 +31,7 @@ const DamagedCase kCases[] = {
     {"SceneNestedTooDeep", "scenes/Level.json", "", "nested deeper than"},
     {"PrefabMissing", "", "", "prefab 'P' not found"},
     {"PrefabTruncated", "prefabs/P.json", R"({"name":)", "prefabs/P.json:1:"},
+    {"PrefabInstancesItself", "prefabs/P.json", R"({"name":"p","children":[{"prefab":"P"}]})", "prefab 'P' instances itself"},
     {"PrefabNumberOutOfRange", "prefabs/P.json", R"({"name":"p","layer":-1e999})", "number overflow"},
     {"BuildListTruncated", "build.json", R"({"scenes":["Ok")", "build.json:1:"},
     {"BuildListNumberOutOfRange", "build.json", R"({"scenes":[1e999]})", "number overflow"},

@@ -130,5 +130,24 @@ TEST_F(GamePlaySceneTest, ReloadsTakeTheSameRenderSlotsAgain) {
     EXPECT_EQ(highest[3], highest[1]);  // nothing piles up from one load to the next
 }
 
+TEST_F(GamePlaySceneTest, TwentyLoadsHoldAsManyServerObjectsAsTheFirst) {
+    auto* render = engine->addModule(std::make_unique<ws::RenderModule>(ws::createNullRenderServer()));
+    load(0);
+    engine->frames(2);
+    const ws::RenderServer::LiveObjects first = render->server().liveObjects();
+    EXPECT_GT(first.meshes, 0u);
+    EXPECT_EQ(first.terrains, 1u);
+    for (int round = 1; round < 20; ++round) {
+        load(0);
+        engine->frames(2);
+    }
+    const ws::RenderServer::LiveObjects last = render->server().liveObjects();
+    EXPECT_EQ(last.meshes, first.meshes);
+    EXPECT_EQ(last.textures, first.textures);
+    EXPECT_EQ(last.terrains, first.terrains);
+    EXPECT_EQ(last.instances, first.instances);
+    EXPECT_EQ(last.particleSystems, first.particleSystems);
+}
+
 }  // namespace
 }  // namespace levelplay_test
