@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the tests and the fuzz targets with clang and the address, undefined-behaviour and
-# float-cast sanitizers, runs the tests, then fuzzes each target for WS_FUZZ_SECONDS (default 60).
+# float-cast sanitizers, runs the tests, then fuzzes every target at once for WS_FUZZ_SECONDS (default 60).
 # So CI builds with both compilers: GCC in scripts/test.sh, clang here.
 # The GL driver (Mesa) keeps a few kilobytes it never frees, from modules it has unloaded by exit,
 # so leak checking is off for the cases that open a GL context (screenshots, the render contract).
@@ -15,4 +15,5 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 gl='RenderScreens|render_screens|RenderServerContract'
 (cd build-asan && ctest --output-on-failure -j"$jobs" -E "$gl")
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$jobs" -R "$gl")
-WS_FUZZ_BUILD=build-asan scripts/fuzz.sh "${WS_FUZZ_SECONDS:-60}"
+# All five at once: a minute of wall time however few cores CI has.
+WS_FUZZ_BUILD=build-asan scripts/fuzz.sh --parallel "${WS_FUZZ_SECONDS:-60}"

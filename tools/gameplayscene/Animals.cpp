@@ -113,7 +113,7 @@ Obj animal(const Species& s, const std::string& name, const std::string& tag, co
 /// A dead body: the same bones, lying down through the shared "Death" clip.
 Obj deadBody(const Species& s) {
     Obj o(bodyName(s));
-    o.comp("Animation", rec({{"clips", V({"Death"}).d}, {"playAutomatically", false}}));
+    o.comp("Animation", rec({{"clips", list({V("Death").d})}, {"playAutomatically", false}}));
     o.comp("AudioSource", rec({{"clip", sound(s, "death")}, {"spatialBlend", 1}, {"minDistance", 4}, {"maxDistance", 150}}));
     o.comp("dinoDie");
     o.child(model(s, false, ""));
@@ -173,7 +173,7 @@ Obj levelTarget(const LevelRow& row, size_t k, const std::string& parentPath) {
     o.child(zone("HitBody", "Hit_Body", ws::Vec3{0, 1, bodyZ} * s.hip, std::max(s.bodyW, s.bodyH) * 0.5f * s.hip, s.bodyLen * s.hip, false));
     o.child(zone("HitHead", "Hit_Head", head, s.headR * 1.3f * s.hip, s.headLen * 1.6f * s.hip, true));
     // No dead bodies yet: the shot scripts read the target's hit points after its death.
-    o.comp("DamageManager", rec({{"hp", 100}, {"Score", 10}, {"hitsound", V({sound(s, "hurt")}).d}}));
+    o.comp("DamageManager", rec({{"hp", 100}, {"Score", 10}, {"hitsound", list({V(sound(s, "hurt")).d})}}));
     return o;
 }
 
@@ -212,7 +212,7 @@ std::vector<Obj> buildWildlife(const GroundFn& ground, ws::Vec2 playerSpot) {
         spawners.child(Obj(std::string(h.key) + "Spawner")
                            .pos(round3(ws::Vec3{at.x, ground(at.x, at.y) + 60, at.y}))
                            .scale({h.area, 1, h.area})
-                           .comp("EnemySpawner", rec({{"Objectman", V({std::string("WildlifeTemplates/") + name}).d},
+                           .comp("EnemySpawner", rec({{"Objectman", list({V(std::string("WildlifeTemplates/") + name).d})},
                                                       {"TimeSpawn", 1.5f}, {"MaxObject", h.count}, {"PlayerEnter", false}})));
     }
     roots.push_back(templates);
