@@ -1,20 +1,14 @@
 // As AP_BulletFollowPreset, a little farther back, rising above the target near the end and holding the hit for two seconds.
-// Depends on AS_ActionPreset, AS_ActionCamera.
+// Depends on FollowPreset.
 #pragma once
 
-#include "game/actioncam/AS_ActionPreset.h"
+#include "game/actioncam/FollowPreset.h"
 
 namespace wildscope {
 
-class AP_BulletFollowPreset1 : public AS_ActionPreset {
+class AP_BulletFollowPreset1 : public FollowPreset {
 public:
-    /// Side and back offset of the camera from the bullet, units.
-    float ZoomMulti = 1;
-
-    void Shoot(ws::SceneObject& bullet) override;
-    void FirstDetected(AS_Bullet& bullet, AS_BulletHiter& target, ws::Vec3 point) override;
-    void TargetDetected(AS_Bullet& bullet, AS_BulletHiter& target, ws::Vec3 point) override;
-    void TargetHited(AS_Bullet& bullet, AS_BulletHiter& target, ws::Vec3 point) override;
+    AP_BulletFollowPreset1();
 
     static void reflect(ws::TypeBuilder<AP_BulletFollowPreset1>& t);
 };
