@@ -1,4 +1,4 @@
-#include "tools/gameplayscene/Shots.h"
+#include "tools/scenebuilder/Shots.h"
 
 #include <functional>
 #include <string>

@@ -1,8 +1,8 @@
-#include "tools/gameplayscene/Hud.h"
+#include "tools/scenebuilder/Hud.h"
 
 #include <string>
 
-#include "tools/gameplayscene/LevelTables.h"
+#include "tools/scenebuilder/LevelTables.h"
 
 namespace scenegen {
 

@@ -1,6 +1,6 @@
 // ws_gameplayscene: writes content/scenes/Game_Play.json and the models and materials it uses.
 //
-//   build/tools/gameplayscene/ws_gameplayscene --content content
+//   build/tools/scenebuilder/ws_gameplayscene --content content
 //
 // The scene holds the level-play controllers (countdown, slow-motion switch, placement, HUD,
 // objective tracker, wallet), their per-level tables, the HUD canvas and the landscape. Run it
@@ -9,14 +9,14 @@
 #include <iostream>
 #include <string>
 
-#include "tools/gameplayscene/Assets.h"
-#include "tools/gameplayscene/Hud.h"
-#include "tools/gameplayscene/Radar.h"
-#include "tools/gameplayscene/Landscape.h"
-#include "tools/gameplayscene/LevelTables.h"
-#include "tools/gameplayscene/PlayerRig.h"
-#include "tools/gameplayscene/SceneDoc.h"
-#include "tools/gameplayscene/Shots.h"
+#include "tools/scenebuilder/Assets.h"
+#include "tools/scenebuilder/Hud.h"
+#include "tools/scenebuilder/Radar.h"
+#include "tools/scenebuilder/Landscape.h"
+#include "tools/scenebuilder/LevelTables.h"
+#include "tools/scenebuilder/PlayerRig.h"
+#include "tools/scenebuilder/SceneDoc.h"
+#include "tools/scenebuilder/Shots.h"
 
 namespace scenegen {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/gameplayscene/PlayerRig.h"
+#include "tools/scenebuilder/PlayerRig.h"
 
 #include <fstream>
 #include <functional>
@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "tools/gameplayscene/LevelTables.h"
+#include "tools/scenebuilder/LevelTables.h"
 
 namespace scenegen {
 

@@ -1,4 +1,4 @@
-#include "tools/gameplayscene/Radar.h"
+#include "tools/scenebuilder/Radar.h"
 
 namespace scenegen {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Data.h"
-#include "tools/gameplayscene/SceneDoc.h"
+#include "tools/scenebuilder/SceneDoc.h"
 
 namespace scenegen {
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "tools/gameplayscene/SceneDoc.h"
+#include "tools/scenebuilder/SceneDoc.h"
 
 namespace scenegen {
 

@@ -3,7 +3,7 @@
 // failure and loading panels with their buttons bound to the HUD.
 #pragma once
 
-#include "tools/gameplayscene/SceneDoc.h"
+#include "tools/scenebuilder/SceneDoc.h"
 
 namespace scenegen {
 

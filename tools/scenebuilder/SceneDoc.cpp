@@ -1,4 +1,4 @@
-#include "tools/gameplayscene/SceneDoc.h"
+#include "tools/scenebuilder/SceneDoc.h"
 
 #include <cmath>
 #include <filesystem>

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/gameplayscene/LevelTables.h"
-#include "tools/gameplayscene/SceneDoc.h"
+#include "tools/scenebuilder/LevelTables.h"
+#include "tools/scenebuilder/SceneDoc.h"
 
 namespace scenegen {
 

@@ -1,6 +1,6 @@
-#include "tools/gameplayscene/Landscape.h"
+#include "tools/scenebuilder/Landscape.h"
 
-#include "tools/gameplayscene/Animals.h"
+#include "tools/scenebuilder/Animals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +9,9 @@
 
 #include "engine/math/MathUtil.h"
 #include "engine/terrain/HeightMap.h"
-#include "tools/gameplayscene/LevelTables.h"
-#include "tools/gameplayscene/PlayerRig.h"
-#include "tools/gameplayscene/Radar.h"
+#include "tools/scenebuilder/LevelTables.h"
+#include "tools/scenebuilder/PlayerRig.h"
+#include "tools/scenebuilder/Radar.h"
 
 namespace scenegen {
 

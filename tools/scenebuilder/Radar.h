@@ -2,7 +2,7 @@
 // marker the hunted animals carry to appear on it.
 #pragma once
 
-#include "tools/gameplayscene/SceneDoc.h"
+#include "tools/scenebuilder/SceneDoc.h"
 
 namespace scenegen {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/math/Vec.h"
-#include "tools/gameplayscene/SceneDoc.h"
+#include "tools/scenebuilder/SceneDoc.h"
 
 namespace scenegen {
 

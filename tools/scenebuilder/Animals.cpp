@@ -1,4 +1,4 @@
-#include "tools/gameplayscene/Animals.h"
+#include "tools/scenebuilder/Animals.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "tools/gameplayscene/Assets.h"
+#include "tools/scenebuilder/Assets.h"
 
 #include <vector>
 
-#include "tools/gameplayscene/SceneDoc.h"
+#include "tools/scenebuilder/SceneDoc.h"
 
 namespace scenegen {
 
