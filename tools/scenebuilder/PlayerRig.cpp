@@ -1,12 +1,10 @@
 #include "tools/scenebuilder/PlayerRig.h"
 
-#include <fstream>
 #include <functional>
-#include <iostream>
-#include <sstream>
 #include <vector>
 
 #include "tools/scenebuilder/LevelTables.h"
+#include "tools/scenebuilder/RifleTable.h"
 
 namespace scenegen {
 
@@ -29,16 +27,7 @@ struct Rifle {
 const std::vector<Rifle>& rifles() {
     static const std::vector<Rifle> rows = [] {
         std::vector<Rifle> out;
-        std::ifstream in(WS_RIFLE_TABLE);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        ws::DataParseResult doc = ws::parseJson(ss.str());
-        const ws::Data* list = doc.ok ? doc.data.find("rifles") : nullptr;
-        if (!list) {
-            std::cerr << "cannot read the rifle table " << WS_RIFLE_TABLE << "\n";
-            return out;
-        }
-        for (const ws::Data& r : list->items) {
+        for (const ws::Data& r : rifleRows()) {
             Rifle x;
             x.name = r.getString("name");
             x.shot = r.getString("shot");

@@ -1,11 +1,32 @@
 #include "tools/scenebuilder/SceneDoc.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
 namespace scenegen {
+
+// A real carries this mark in the text a number otherwise leaves empty.
+constexpr const char* kRealMark = ".";
+
+ws::Data real(double v) {
+    ws::Data d = ws::Data::makeNumber(v);
+    d.text = kRealMark;
+    return d;
+}
+
+bool isReal(const ws::Data& d) { return d.isNumber() && d.text == kRealMark; }
+
+double roundTo(double v, int digits) {
+    // printf rounds the exact value, which multiplying by a power of ten would not keep.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", digits, v);
+    return std::strtod(buf, nullptr);
+}
 
 ws::Data rec(std::initializer_list<std::pair<const char*, V>> fields) {
     ws::Data d = ws::Data::makeObject();
@@ -117,11 +138,134 @@ void write(const ws::Data& d, int depth, std::string& out) {
     }
 }
 
+// ---- compact layout -----------------------------------------------------------------------
+
+constexpr size_t kCompactWidth = 110;
+
+/// The shortest text that reads back to `v`, with a decimal point or an exponent.
+std::string realText(double v) {
+    if (v == 0) return std::signbit(v) ? "-0.0" : "0.0";
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    std::string s(buf, res.ptr);
+    std::string sign;
+    if (s[0] == '-') {
+        sign = "-";
+        s.erase(0, 1);
+    }
+    const size_t e = s.find('e');
+    const int exp = std::atoi(s.c_str() + e + 1);
+    std::string digits = s.substr(0, e);
+    if (digits.size() > 1) digits.erase(1, 1);  // the point after the first digit
+    std::string out;
+    if (exp >= 16 || exp < -4) {
+        out = digits.substr(0, 1);
+        if (digits.size() > 1) out += "." + digits.substr(1);
+        char ex[16];
+        std::snprintf(ex, sizeof ex, "e%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
+        out += ex;
+    } else if (exp >= 0) {
+        const size_t whole = size_t(exp) + 1;
+        if (digits.size() <= whole) out = digits + std::string(whole - digits.size(), '0') + ".0";
+        else out = digits.substr(0, whole) + "." + digits.substr(whole);
+    } else {
+        out = "0." + std::string(size_t(-exp - 1), '0') + digits;
+    }
+    return sign + out;
+}
+
+std::string compactString(const std::string& s) {
+    std::string out = "\"";
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        default:
+            if (c < 0x20) {
+                char u[8];
+                std::snprintf(u, sizeof u, "\\u%04x", c);
+                out += u;
+            } else {
+                out += ch;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string compactNumber(const ws::Data& d) {
+    if (!isReal(d) && d.number == std::trunc(d.number) && std::abs(d.number) <= 9007199254740992.0)
+        return std::to_string(static_cast<long long>(d.number));
+    return realText(d.number);
+}
+
+/// The whole value on one line.
+std::string oneLine(const ws::Data& d) {
+    switch (d.kind) {
+    case ws::Data::Kind::Null: return "null";
+    case ws::Data::Kind::Bool: return d.boolean ? "true" : "false";
+    case ws::Data::Kind::Number: return compactNumber(d);
+    case ws::Data::Kind::String: return compactString(d.text);
+    case ws::Data::Kind::Array: {
+        std::string out = "[";
+        for (size_t i = 0; i < d.items.size(); ++i) out += (i ? ", " : "") + oneLine(d.items[i]);
+        return out + "]";
+    }
+    case ws::Data::Kind::Object: {
+        std::string out = "{";
+        for (size_t i = 0; i < d.fields.size(); ++i)
+            out += (i ? ", " : "") + compactString(d.fields[i].first) + ": " + oneLine(d.fields[i].second);
+        return out + "}";
+    }
+    }
+    return "null";
+}
+
+/// Characters, not bytes: a UTF-8 continuation byte does not start one.
+size_t columns(const std::string& s) {
+    size_t n = 0;
+    for (char ch : s) n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    return n;
+}
+
+std::string compact(const ws::Data& d, size_t depth) {
+    std::string flat = oneLine(d);
+    if (columns(flat) + depth <= kCompactWidth) return flat;
+    const std::string pad(depth, ' ');
+    if (d.isObject() && !d.fields.empty()) {
+        std::string out = "{\n";
+        for (size_t i = 0; i < d.fields.size(); ++i) {
+            out += pad + " " + compactString(d.fields[i].first) + ": " + compact(d.fields[i].second, depth + 1);
+            out += i + 1 < d.fields.size() ? ",\n" : "\n";
+        }
+        return out + pad + "}";
+    }
+    if (d.isArray() && !d.items.empty()) {
+        bool numbers = true;
+        for (const auto& i : d.items) numbers &= i.isNumber() || i.isBool();
+        if (numbers) return flat;
+        std::string out = "[\n";
+        for (size_t i = 0; i < d.items.size(); ++i) {
+            out += pad + " " + compact(d.items[i], depth + 1);
+            out += i + 1 < d.items.size() ? ",\n" : "\n";
+        }
+        return out + pad + "]";
+    }
+    return flat;
+}
+
 }  // namespace
 
-std::string writeJson(const ws::Data& d) {
+std::string writeJson(const ws::Data& d, Layout layout) {
     std::string out;
-    write(d, 0, out);
+    if (layout == Layout::Compact) out = compact(d, 0);
+    else write(d, 0, out);
     out += "\n";
     return out;
 }

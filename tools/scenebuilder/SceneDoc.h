@@ -1,6 +1,6 @@
 // Small builders for scene documents: values, records, scene objects with components and
-// children, prefab instances with overrides, and a JSON writer that indents like the hand-written
-// scenes. Depends on engine/core/Data only.
+// children, prefab instances with overrides, and the JSON writer of every generated file. Depends
+// on engine/core/Data only.
 #pragma once
 
 #include <initializer_list>
@@ -13,12 +13,18 @@
 
 namespace scenegen {
 
+/// A number that the compact layout writes with a decimal point even when whole ("2.0"); plain
+/// whole numbers are written as integers. The indented layout writes both alike.
+ws::Data real(double v);
+bool isReal(const ws::Data& d);
+
 /// A document value with implicit conversions, so records read like the file they become.
+/// Integers stay integers; floating-point values are reals.
 struct V {
     ws::Data d;
     V(int v) : d(ws::Data::makeNumber(v)) {}
-    V(double v) : d(ws::Data::makeNumber(v)) {}
-    V(float v) : d(ws::Data::makeNumber(double(v))) {}
+    V(double v) : d(real(v)) {}
+    V(float v) : d(real(double(v))) {}
     V(bool v) : d(ws::Data::makeBool(v)) {}
     V(const char* v) : d(ws::Data::makeString(v)) {}
     V(std::string v) : d(ws::Data::makeString(std::move(v))) {}
@@ -39,6 +45,8 @@ struct V {
 ws::Data rec(std::initializer_list<std::pair<const char*, V>> fields);
 /// A list from values built in code.
 ws::Data list(const std::vector<ws::Data>& items);
+/// `v` rounded to `digits` decimals on its exact binary value, halves to even.
+double roundTo(double v, int digits);
 /// Numbers rounded to millimetres, so the files stay short and stable.
 double round3(double v);
 ws::Vec3 round3(ws::Vec3 v);
@@ -72,8 +80,13 @@ private:
     std::vector<ws::Data> m_overrides;
 };
 
-/// Pretty JSON: one-space indent, short arrays of numbers on one line.
-std::string writeJson(const ws::Data& d);
+enum class Layout {
+    /// One-space indent, short arrays of numbers on one line (the gameplay scene and its assets).
+    Indented,
+    /// Whatever fits in 110 columns on one line, else one member a line (the menus and the rifles).
+    Compact,
+};
+std::string writeJson(const ws::Data& d, Layout layout = Layout::Indented);
 /// Writes `text` to `path`, creating folders; false (with a message) on failure.
 bool writeFile(const std::string& path, const std::string& text);
 

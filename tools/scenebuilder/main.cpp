@@ -1,10 +1,12 @@
-// ws_gameplayscene: writes content/scenes/Game_Play.json and the models and materials it uses.
+// ws_scenebuilder: writes every generated scene and prefab into the content folder: the gameplay
+// scene (content/scenes/Game_Play.json) with the models and materials it uses, the main menu with
+// the gun specification prefab, the rewards screen, and the rifles' models and prefabs.
 //
-//   build/tools/scenebuilder/ws_gameplayscene --content content
+//   build/tools/scenebuilder/ws_scenebuilder --content content
 //
-// The scene holds the level-play controllers (countdown, slow-motion switch, placement, HUD,
-// objective tracker, wallet), their per-level tables, the HUD canvas and the landscape. Run it
-// after changing the generator and commit what it writes.
+// The gameplay scene holds the level-play controllers (countdown, slow-motion switch, placement,
+// HUD, objective tracker, wallet), their per-level tables, the HUD canvas and the landscape. Run
+// it after changing the builder and commit what it writes.
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -14,9 +16,12 @@
 #include "tools/scenebuilder/Radar.h"
 #include "tools/scenebuilder/Landscape.h"
 #include "tools/scenebuilder/LevelTables.h"
+#include "tools/scenebuilder/MainMenu.h"
 #include "tools/scenebuilder/PlayerRig.h"
+#include "tools/scenebuilder/Rifles.h"
 #include "tools/scenebuilder/SceneDoc.h"
 #include "tools/scenebuilder/Shots.h"
+#include "tools/scenebuilder/SpinWheel.h"
 
 namespace scenegen {
 namespace {
@@ -66,7 +71,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc) content = argv[++i];
     if (content.empty()) {
-        std::cerr << "usage: ws_gameplayscene --content CONTENT_DIR\n";
+        std::cerr << "usage: ws_scenebuilder --content CONTENT_DIR\n";
         return 2;
     }
     using namespace scenegen;
@@ -84,6 +89,9 @@ int main(int argc, char** argv) {
     ok &= writeAssets(content);
     ok &= writeShotAssets(content);
     ok &= writeRigAssets(content);
-    std::cout << (ok ? "wrote " : "failed to write ") << content << "/scenes/Game_Play.json and its models and materials\n";
+    ok &= writeRifles(content);
+    ok &= writeMainMenu(content);
+    ok &= writeSpinWheel(content);
+    std::cout << (ok ? "wrote " : "failed to write ") << "the scenes and prefabs under " << content << "\n";
     return ok ? 0 : 1;
 }
