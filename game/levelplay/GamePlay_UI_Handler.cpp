@@ -12,6 +12,7 @@
 #include "game/core/GlobalScripts.h"
 #include "game/core/PlayerPrefManager.h"
 #include "game/core/StoredKeys.h"
+#include "game/levelplay/LevelTable.h"
 #include "game/levelplay/LevelsContoller.h"
 #include "game/menus/Guns_Selection.h"
 #include "game/menus/LevelSelection.h"
@@ -20,25 +21,6 @@
 namespace wildscope {
 
 namespace {
-
-// Headline and middle of the mission sentence per level; the spaces are part of the texts.
-constexpr GamePlay_UI_Handler::MissionWords kMissions[] = {
-    {"Shoot Two Brachiosaurus ", " Brachiosaurus With In "},
-    {"Shoot Three Dear ", " Dear  With In "},
-    {"Shoot five Amargasaurus ", " Amargasaurus  With In "},
-    {"Shoot Seven Fox ", " Fox  With In "},
-    {"Shoot Seven Velociraptor ", " Velociraptor  With In "},
-    {"Shoot Ten Bears ", " Bears  With In "},
-    {"Shoot Twelve Theropods ", " Theropods  With In "},
-    {"Shoot Ten Dear ", " Dear  With In "},
-    {"Shoot Five Spinosaurus ", "Amargasaurus  With In "},
-    {"Shoot Twelve Diplodocus  ", " Diplodocus  With In "},
-    {"Shoot Ten Bear ", " Bear  With In "},
-    {"Shoot Ten Theropods ", " Theropods  With In "},
-    {"Shoot Ten Dear ", "  Dear  With In "},
-    {"Shoot Eight Velociraptor ", " Velociraptor  With In "},
-    {"Shoots Thirteen Dear ", " Dear  With In "},
-};
 
 std::string levelText() { return std::to_string(GlobalScripts::CurrLevelIndex); }
 
@@ -61,8 +43,10 @@ void setLabel(const ws::Ref<ws::SceneObject>& o, const char* text) {
 }  // namespace
 
 std::optional<GamePlay_UI_Handler::MissionWords> GamePlay_UI_Handler::missionWords(int level) {
-    if (level < 0 || level >= int(std::size(kMissions))) return std::nullopt;
-    return kMissions[level];
+    const std::vector<LevelRow>& table = levelTable();
+    if (level < 0 || level >= int(table.size())) return std::nullopt;
+    const LevelRow& row = table[size_t(level)];
+    return MissionWords{row.headline.c_str(), row.middle.c_str()};
 }
 
 std::string GamePlay_UI_Handler::shortestFloat(float v) {

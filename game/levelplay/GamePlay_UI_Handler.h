@@ -87,7 +87,8 @@ public:
     /// Waits 0.5 s, empties and hides the loading bar, reloads the active scene.
     ws::Sequence Loading_off();
 
-    /// Headline and middle part of the mission sentence of a level; nullopt outside 0..14.
+    /// Headline and middle part of the mission sentence of a level (from the level table); nullopt
+    /// outside it.
     struct MissionWords {
         const char* headline;
         const char* middle;

@@ -317,8 +317,8 @@ std::vector<Obj> buildLandscape() {
     // ---- the target templates, one a level: child k is level k's
     Obj templates("TargetsObject");
     templates.active(false);
-    for (size_t k = 0; k < kLevels.size(); ++k) {
-        Obj target = levelTarget(kLevels[k], k, "TargetsObject");
+    for (size_t k = 0; k < levels().size(); ++k) {
+        Obj target = levelTarget(levels()[k], k, "TargetsObject");
         templates.child(withRadarMarker(target, true));
     }
     roots.push_back(templates);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/scenebuilder/LevelTables.h"
 #include "tools/scenebuilder/Rifles.h"
 #include "tools/scenebuilder/Widgets.h"
 
@@ -20,7 +21,6 @@ const std::string kGun = kLs + "/GunSelectionPanel";
 const std::string kMs = "MenuScripts";
 // The menu's ad icon; panels over the menu hide it while they are open.
 const std::string kAdIcon = "Canvas/MainMenuPanel/Adicon";
-constexpr int kGuns = 6;
 
 std::string num(int i) { return std::to_string(i); }
 
@@ -29,16 +29,6 @@ ws::Data numbered(const std::string& prefix, int n) {
     Recs out;
     for (int i = 0; i < n; ++i) out.push_back(V(prefix + num(i)).d);
     return list(out);
-}
-
-ws::Data comp(const char* type, ws::Data fields = {}) {
-    ws::Data c = rec({{"type", type}});
-    if (!fields.isNull()) c.set("fields", std::move(fields));
-    return c;
-}
-
-ws::Data override(const std::string& path, const char* component, ws::Data fields) {
-    return rec({{"path", path}, {"component", component}, {"fields", std::move(fields)}});
 }
 
 // ---- level data --------------------------------------------------------------------------------
@@ -53,32 +43,21 @@ const Mission kMissions[] = {
     {"LOST PLATEAU", "The hardest hunts"},
 };
 constexpr int kMissionCount = 3;
-
-struct Level {
-    const char* animal;  ///< passed to the HUD
-    int goal;            ///< the kill goal shown on the tile (the gameplay scene holds the goal)
-};
-const Level kMenuLevels[] = {
-    {"Brachiosaurus", 2}, {"Deer", 3}, {"Amargasaurus", 5}, {"Fox", 7},     {"Velociraptor", 7},
-    {"Bear", 10},         {"Theropod", 12}, {"Deer", 10}, {"Spinosaurus", 5}, {"Diplodocus", 12},
-    {"Bear", 10},         {"Theropod", 10}, {"Deer", 10}, {"Velociraptor", 8}, {"Deer", 13},
-};
-constexpr int kLevelCount = 15;
-constexpr int kPerMission = 5;
+constexpr int kPerMission = kLevelsPerMission;
 
 ws::Data levelButton(int i, V pos) {
-    const Level& l = kMenuLevels[i];
+    const LevelRow& l = levels()[size_t(i)];
     const int m = i / kPerMission;
     const std::string path = kLsp + "/LevelsContainer_" + num(m) + "/Levels_" + num(i);
-    Recs clicks = {bind(kLs, "LevelSelection", "SelectLevelAnimal", l.animal), bind(kLs, "LevelSelection", "SelectLevel", i),
+    Recs clicks = {bind(kLs, "LevelSelection", "SelectLevelAnimal", l.menuName), bind(kLs, "LevelSelection", "SelectLevel", i),
                    setActive(path + "/Marker", true), bind(kGun + "/Selectbtn/Start_button", "Button", "SetInteractable", true),
                    click()};
     return rec({{"prefab", "ui/LevelButton"},
                 {"name", "Levels_" + num(i)},
                 {"overrides",
                  {override("", "RectTransform", rec({{"anchoredPosition", pos}})), override("", "Button", rec({{"onClick", list(clicks)}})),
-                  override("Number", "Text", rec({{"text", num(i + 1)}})), override("Animal", "Text", rec({{"text", l.animal}})),
-                  override("Goal", "Text", rec({{"text", num(l.goal) + " to hunt"}}))}}});
+                  override("Number", "Text", rec({{"text", num(i + 1)}})), override("Animal", "Text", rec({{"text", l.menuName}})),
+                  override("Goal", "Text", rec({{"text", num(l.kills) + " to hunt"}}))}}});
 }
 
 ws::Data missionCard(int m, V pos) {
@@ -258,9 +237,9 @@ ws::Data gunPanel() {
 }
 
 ws::Data levelSelection() {
-    Recs levels;
-    for (int i = 0; i < kLevelCount; ++i)
-        levels.push_back(V(kLsp + "/LevelsContainer_" + num(i / kPerMission) + "/Levels_" + num(i)).d);
+    Recs tiles;
+    for (int i = 0; i < int(levels().size()); ++i)
+        tiles.push_back(V(kLsp + "/LevelsContainer_" + num(i / kPerMission) + "/Levels_" + num(i)).d);
     ws::Data fields = rec({{"GunSelectionPanel", kGun},
                            {"GunsModels", "GunsModels"},
                            {"LevelsSelectionPanel", kLsp},
@@ -268,7 +247,7 @@ ws::Data levelSelection() {
                            {"cam1", "cam1"},
                            {"cam2", "cam2"},
                            {"titleTxt", {kLsp + "/titleTxt_0", kLsp + "/titleTxt_1"}},
-                           {"Levels", list(levels)},
+                           {"Levels", list(tiles)},
                            {"LevelsContainer", numbered(kLsp + "/LevelsContainer_", kMissionCount)},
                            {"BackMain", kLsp + "/BackMain"},
                            {"Start_button", kGun + "/Selectbtn/Start_button"}});

@@ -70,12 +70,6 @@ std::string gamePath(int i) { return "Canvas/Games_" + num(i); }
 std::string rigPath(int i) { return "WheelRigs/Rig_" + num(i); }
 double radians(double deg) { return deg * (std::numbers::pi / 180.0); }
 
-ws::Data comp(const char* type, ws::Data fields = {}) {
-    ws::Data c = rec({{"type", type}});
-    if (!fields.isNull()) c.set("fields", std::move(fields));
-    return c;
-}
-
 /// Middle of face sector k (clockwise from the top) as a counter-clockwise angle from +x.
 double segmentAngle(int k) { return 90.0 - (k + 0.5) * 360.0 / kSegments; }
 

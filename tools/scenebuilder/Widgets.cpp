@@ -65,10 +65,17 @@ ws::Data setActive(const std::string& target, bool on) { return bind(target, "Sc
 
 ws::Data click() { return bind("ButtonClickSound", "AudioSource", "Play"); }
 
-namespace {
-ws::Data override(const char* path, const char* comp, ws::Data fields) {
-    return rec({{"path", path}, {"component", comp}, {"fields", std::move(fields)}});
+ws::Data comp(const char* type, ws::Data fields) {
+    ws::Data c = rec({{"type", type}});
+    if (!fields.isNull()) c.set("fields", std::move(fields));
+    return c;
 }
+
+ws::Data override(const std::string& path, const char* component, ws::Data fields) {
+    return rec({{"path", path}, {"component", component}, {"fields", std::move(fields)}});
+}
+
+namespace {
 ws::Data menuButton(const std::string& name, Recs overrides) {
     return rec({{"prefab", "ui/MenuButton"}, {"name", name}, {"overrides", list(overrides)}});
 }

@@ -66,6 +66,11 @@ ws::Data framed(const std::string& name, V pos, V size, Recs children = {}, bool
 /// A dimmed full-screen cover with a framed box in the middle.
 ws::Data modal(const std::string& name, V size, Recs children, bool active = false, Recs comps = {});
 
+/// A component record {type, fields}; without fields when `fields` is null.
+ws::Data comp(const char* type, ws::Data fields = {});
+/// A prefab instance's override of `component` at `path` ("" is the instance's root).
+ws::Data override(const std::string& path, const char* component, ws::Data fields);
+
 /// Appends `more` to `to`.
 void append(Recs& to, const Recs& more);
 

@@ -36,7 +36,7 @@ ws::Data names(const char* base, int n) {
 
 std::vector<Obj> controllers() {
     std::vector<ws::Data> kills, targets, seconds, objectives;
-    for (const LevelRow& row : kLevels) {
+    for (const LevelRow& row : levels()) {
         kills.push_back(V(row.kills).d);
         targets.push_back(V(row.targets).d);
         seconds.push_back(V(row.seconds).d);

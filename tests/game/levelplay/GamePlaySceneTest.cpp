@@ -7,6 +7,7 @@
 #include "engine/render/TerrainRenderer.h"
 #include "game/levelplay/GamePlay_UI_Handler.h"
 #include "game/core/PlayerPrefManager.h"
+#include "game/levelplay/LevelTable.h"
 #include "game/levelplay/LevelsContoller.h"
 #include "game/levelplay/Timer.h"
 #include "tests/game/levelplay/LevelPlayFixture.h"
@@ -70,6 +71,23 @@ TEST_F(GamePlaySceneTest, GoalsAgreeWithTheHeadlinesAndEveryLevelFits) {
     EXPECT_GE(levels->Player_Root->childCount(), 1);
     EXPECT_TRUE(ws::findObjectOfType<wildscope::PlayerPrefManager>());
     EXPECT_EQ(ws::findWithTag("GameController"), &hud->object());
+}
+
+TEST_F(GamePlaySceneTest, TheSceneTablesAreTheLevelTable) {
+    load(0);
+    auto* hud = ws::findObjectOfType<GamePlay_UI_Handler>();
+    auto* levels = ws::findObjectOfType<LevelsContoller>();
+    ASSERT_TRUE(hud && levels);
+    const auto& table = wildscope::levelTable();
+    ASSERT_EQ(hud->kills.size(), table.size());
+    ASSERT_EQ(levels->TargetCount.size(), table.size());
+    ASSERT_EQ(levels->TimeCount.size(), table.size());
+    for (size_t k = 0; k < table.size(); ++k) {
+        EXPECT_EQ(hud->kills[k], table[k].kills) << "level " << k;
+        EXPECT_EQ(levels->TargetCount[k], table[k].targets) << "level " << k;
+        EXPECT_EQ(levels->TimeCount[k], table[k].seconds) << "level " << k;
+        EXPECT_EQ(levels->TargetsObject->child(int(k))->name(), "Target_" + std::to_string(k) + "_" + table[k].targetName);
+    }
 }
 
 TEST_F(GamePlaySceneTest, EachLevelPlacesItsOwnTargetsAndBriefing) {
