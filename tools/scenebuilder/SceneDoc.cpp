@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 namespace scenegen {
 
@@ -268,6 +269,19 @@ std::string writeJson(const ws::Data& d, Layout layout) {
     else write(d, 0, out);
     out += "\n";
     return out;
+}
+
+std::vector<ws::Data> readList(const std::string& path, const char* key) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    ws::DataParseResult doc = ws::parseJson(ss.str());
+    const ws::Data* list = doc.ok ? doc.data.find(key) : nullptr;
+    if (!list || !list->isArray()) {
+        std::cerr << "cannot read the list \"" << key << "\" of " << path << "\n";
+        return {};
+    }
+    return list->items;
 }
 
 bool writeFile(const std::string& path, const std::string& text) {

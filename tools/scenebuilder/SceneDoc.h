@@ -87,6 +87,8 @@ enum class Layout {
     Compact,
 };
 std::string writeJson(const ws::Data& d, Layout layout = Layout::Indented);
+/// The items of the list `key` of the JSON file at `path`; empty (with a message) when unreadable.
+std::vector<ws::Data> readList(const std::string& path, const char* key);
 /// Writes `text` to `path`, creating folders; false (with a message) on failure.
 bool writeFile(const std::string& path, const std::string& text);
 
