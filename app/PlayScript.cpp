@@ -136,6 +136,13 @@ ws::SceneObject* findTarget(ws::Engine& e, const std::string& spec, const ws::Ty
     return all.front();
 }
 
+/// The object at a path or with a unique name; nullptr when there is none or several.
+ws::SceneObject* objectNamed(ws::Engine& e, const std::string& spec) {
+    if (spec.find('/') != std::string::npos) return e.find(spec, true);
+    auto all = e.findAllNamed(spec);
+    return all.size() == 1 ? all.front() : nullptr;
+}
+
 const ws::TypeInfo& typeNamed(ws::Engine& e, const std::string& name) {
     const ws::TypeInfo* t = e.types().find(name);
     if (!t) bad("unknown component type '" + name + "'");
@@ -370,12 +377,38 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
     if (cmd == "call") {
         need(3);
         ws::Component& c = componentOf(m_engine, w[1], w[2]);
-        ws::Value arg = w.size() > 4 ? argValue(w[4], isQuoted(raw[4])) : ws::Value{};
-        if (!c.type().findMethod(w[3])) bad(w[2] + " has no method '" + w[3] + "'");
-        bool ok = true;
-        m_engine.guard(c, ws::Phase::Message, [&] { ok = ws::invokeByName(c, w[3], arg); });
-        if (!ok) bad(w[2] + "." + w[3] + " does not take that argument");
-        return;
+        const std::string& name = w[3];
+        const size_t given = w.size() - 4;
+        std::vector<const ws::MethodInfo*> overloads;
+        for (const ws::TypeInfo* t = &c.type(); t; t = t->base())
+            for (const auto& m : t->methods())
+                if (m.name == name) overloads.push_back(&m);
+        if (overloads.empty()) bad(w[2] + " has no method '" + name + "'");
+        for (const ws::MethodInfo* m : overloads) {
+            // A spare argument to a method without parameters is ignored, as buttons do.
+            const bool spare = m->params.empty() && given == 1;
+            if (m->params.size() != given && !spare) continue;
+            std::vector<ws::Value> args;
+            bool fits = true;
+            for (size_t i = 0; i < m->params.size() && fits; ++i) {
+                const std::string& word = w[4 + i];
+                if (m->params[i] != ws::ArgKind::Object) {
+                    args.push_back(argValue(word, isQuoted(raw[4 + i])));
+                } else if (word == "null") {
+                    args.emplace_back(static_cast<ws::Object*>(nullptr));
+                } else if (ws::SceneObject* o = objectNamed(m_engine, word)) {
+                    args.emplace_back(static_cast<ws::Object*>(o));
+                } else {
+                    fits = false;
+                }
+            }
+            if (!fits) continue;
+            bool ok = false;
+            m_engine.guard(c, ws::Phase::Message, [&] { ok = m->callWith(c, args); });
+            if (ok) return;
+        }
+        bad(w[2] + "." + name + " does not take " + (given ? "those arguments" : "no argument") +
+            " (an object argument is a path, a unique name or null)");
     }
     if (cmd == "set") {
         need(4);

@@ -168,6 +168,13 @@ bool invokeByName(Component& c, std::string_view name, const Value& arg) {
     return false;
 }
 
+bool invokeWithArgs(Component& c, std::string_view name, std::span<const Value> args) {
+    for (const TypeInfo* t = &c.type(); t; t = t->base())
+        for (const auto& m : t->methods())
+            if (m.name == name && m.callWith(c, args)) return true;
+    return false;
+}
+
 Data readField(const Component& c, std::string_view field, bool* found) {
     const TypeInfo* owner = nullptr;
     const FieldInfo* f = c.type().findField(field, &owner);

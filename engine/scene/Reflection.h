@@ -14,10 +14,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Asset.h"
@@ -303,10 +306,16 @@ struct Codec<S> {
 
 struct MethodInfo {
     std::string name;
-    ArgKind arg = ArgKind::None;
+    ArgKind arg = ArgKind::None;  ///< the first parameter's kind; None without parameters
     bool sequence = false;  ///< returns a Sequence; calling it by name starts the sequence
-    /// Calls it on a component of the declaring type (or a subclass); false if `v` does not fit.
+    /// Calls it on a component of the declaring type (or a subclass) with one value, as buttons,
+    /// messages and events do (a method without parameters ignores it); false if `v` does not fit
+    /// or the method takes several.
     std::function<bool(Component&, const Value&)> call;
+    /// The kinds of all its parameters, in order.
+    std::vector<ArgKind> params;
+    /// Calls it with one value a parameter; false if the count or a value does not fit.
+    std::function<bool(Component&, std::span<const Value>)> callWith;
 };
 
 namespace detail {
@@ -323,6 +332,9 @@ struct ArgOf<T*> {
         Object* p = nullptr;
         if (!v.toObject(p)) return false;
         o = dynamic_cast<T*>(p);
+        // An object where a component is wanted stands for its component of that type.
+        if constexpr (std::is_base_of_v<Component, T>)
+            if (auto* so = dynamic_cast<SceneObject*>(p); so && !o) o = so->getComponent<T>();
         return p == nullptr || o != nullptr;
     }
 };
@@ -421,30 +433,45 @@ public:
     template <class R>
     TypeBuilder& method(std::string name, R (T::*fn)()) {
         std::string n = name;
+        auto invoke = [fn, n](Component& c) { invokeResult<R>(c, [&] { return (static_cast<T&>(c).*fn)(); }, n); };
         m_info.m_methods.push_back(MethodInfo{std::move(name), ArgKind::None, std::is_same_v<R, Sequence>,
-            [fn, n](Component& c, const Value&) {
-                invokeResult<R>(c, [&] { return (static_cast<T&>(c).*fn)(); }, n);
+            [invoke](Component& c, const Value&) {
+                invoke(c);
+                return true;
+            },
+            {},
+            [invoke](Component& c, std::span<const Value> v) {
+                if (!v.empty()) return false;
+                invoke(c);
                 return true;
             }});
         return *this;
     }
-    template <class R, class A>
-    TypeBuilder& method(std::string name, R (T::*fn)(A)) {
-        using Arg = std::remove_cvref_t<A>;
+    template <class R, class... A>
+        requires(sizeof...(A) >= 1)
+    TypeBuilder& method(std::string name, R (T::*fn)(A...)) {
         std::string n = name;
-        m_info.m_methods.push_back(MethodInfo{std::move(name), detail::ArgOf<Arg>::kind, std::is_same_v<R, Sequence>,
-            [fn, n](Component& c, const Value& v) {
-                Arg a{};
-                if (!detail::ArgOf<Arg>::get(v, a)) return false;
-                invokeResult<R>(c, [&] { return (static_cast<T&>(c).*fn)(a); }, n);
-                return true;
-            }});
+        auto callWith = [fn, n](Component& c, std::span<const Value> v) {
+            return v.size() == sizeof...(A) && callUnpacked(c, fn, n, v, std::index_sequence_for<A...>{});
+        };
+        m_info.m_methods.push_back(MethodInfo{std::move(name), detail::ArgOf<std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A...>>>>::kind,
+            std::is_same_v<R, Sequence>,
+            [callWith](Component& c, const Value& v) { return sizeof...(A) == 1 && callWith(c, std::span<const Value>(&v, 1)); },
+            {detail::ArgOf<std::remove_cvref_t<A>>::kind...}, callWith});
         return *this;
     }
     /// Execution order of this type: lower runs first in every phase (default 0).
     TypeBuilder& order(int o) { m_info.m_order = o; return *this; }
 
 private:
+    template <class R, class... A, size_t... I>
+    static bool callUnpacked(Component& c, R (T::*fn)(A...), const std::string& name, std::span<const Value> v,
+                             std::index_sequence<I...>) {
+        std::tuple<std::remove_cvref_t<A>...> args{};
+        if (!(detail::ArgOf<std::remove_cvref_t<A>>::get(v[I], std::get<I>(args)) && ...)) return false;
+        invokeResult<R>(c, [&] { return (static_cast<T&>(c).*fn)(std::get<I>(args)...); }, name);
+        return true;
+    }
     template <class R, class F>
     static void invokeResult(Component& c, F&& f, const std::string& name) {
         if constexpr (std::is_same_v<R, Sequence>) detail::startSequenceOn(c, f(), name);
@@ -493,6 +520,9 @@ private:
 
 /// Calls method `name` on `c` with `arg` if its type has one that takes it; false otherwise.
 bool invokeByName(Component& c, std::string_view name, const Value& arg);
+/// Calls method `name` on `c` with one value a parameter if its type has an overload that takes
+/// them all; false otherwise.
+bool invokeWithArgs(Component& c, std::string_view name, std::span<const Value> args);
 /// A field of a component as data (for queries); null data when there is no such field.
 Data readField(const Component& c, std::string_view field, bool* found = nullptr);
 /// Sets a field from data; errors go to `ctx`.

@@ -262,7 +262,10 @@ void AS_ActionCamera::reflect(ws::TypeBuilder<AS_ActionCamera>& t) {
         .method("ClearTarget", &AS_ActionCamera::ClearTarget)
         .method("ActionBullet", &AS_ActionCamera::ActionBullet)
         .method("TimeSet", &AS_ActionCamera::TimeSet)
-        .method("TimeSetNow", &AS_ActionCamera::TimeSetNow);
+        .method("TimeSetNow", &AS_ActionCamera::TimeSetNow)
+        .method("Slowmotion", &AS_ActionCamera::Slowmotion)
+        .method("SlowmotionNow", &AS_ActionCamera::SlowmotionNow)
+        .method("SlowmotionOnce", &AS_ActionCamera::SlowmotionOnce);
 }
 
 }  // namespace wildscope

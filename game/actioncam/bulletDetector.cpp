@@ -26,7 +26,8 @@ void bulletDetector::reflect(ws::TypeBuilder<bulletDetector>& t) {
         .field("folowChkSecond", &bulletDetector::folowChkSecond)
         .method("TimeReset", &bulletDetector::TimeReset)
         .method("chkFunction", &bulletDetector::chkFunction)
-        .method("Inetialize", &bulletDetector::Inetialize);
+        .method("Inetialize", &bulletDetector::Inetialize)
+        .method("slowMotionNow", &bulletDetector::slowMotionNow);
 }
 
 }  // namespace wildscope

@@ -55,7 +55,8 @@ int PlayerPrefManager::GetGameGems() const { return ws::Settings::getInt(keys::G
 void PlayerPrefManager::reflect(ws::TypeBuilder<PlayerPrefManager>& t) {
     t.method("SetGameCoins", &PlayerPrefManager::SetGameCoins)
         .method("SetGameDiamonds", &PlayerPrefManager::SetGameDiamonds)
-        .method("SetGameGems", &PlayerPrefManager::SetGameGems);
+        .method("SetGameGems", &PlayerPrefManager::SetGameGems)
+        .method("SetGameReward", &PlayerPrefManager::SetGameReward);
 }
 
 }  // namespace wildscope

@@ -51,7 +51,8 @@ void ScoreManager::reflect(ws::TypeBuilder<ScoreManager>& t) {
         .field("BestDistance", &ScoreManager::BestDistance)
         .field("lastestDistance", &ScoreManager::lastestDistance)
         .field("showdistance", &ScoreManager::showdistance)
-        .field("scorePlus", &ScoreManager::scorePlus);
+        .field("scorePlus", &ScoreManager::scorePlus)
+        .method("AddScore", &ScoreManager::AddScore);
 }
 
 }  // namespace wildscope

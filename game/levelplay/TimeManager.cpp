@@ -29,7 +29,9 @@ void TimeManager::onFrame() {
 }
 
 void TimeManager::reflect(ws::TypeBuilder<TimeManager>& t) {
-    t.field("slowDownFactor", &TimeManager::slowDownFactor).field("slowDownLength", &TimeManager::slowDownLength);
+    t.field("slowDownFactor", &TimeManager::slowDownFactor)
+        .field("slowDownLength", &TimeManager::slowDownLength)
+        .method("DoSlowotion", &TimeManager::DoSlowotion);
 }
 
 }  // namespace wildscope

@@ -249,6 +249,8 @@ void TolvaraAds::reflect(ws::TypeBuilder<TolvaraAds>& t) {
         .method("IsRewardedVideoAvailable", &TolvaraAds::IsRewardedVideoAvailable)
         .method("RateUs", &TolvaraAds::RateUs)
         .method("MoreApps", &TolvaraAds::MoreApps)
+        .method("MoreAppsShowAdIcon", &TolvaraAds::MoreAppsShowAdIcon)
+        .method("MoreAppsHideAdIcon", &TolvaraAds::MoreAppsHideAdIcon)
         .method("GetSceneIndex", &TolvaraAds::GetSceneIndex)
         .method("onRewardedVideoAdCompleted", &TolvaraAds::onRewardedVideoAdCompleted)
         .method("onMedrovaInitialization", &TolvaraAds::onMedrovaInitialization)

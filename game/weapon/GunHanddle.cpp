@@ -97,7 +97,8 @@ void GunHanddle::reflect(ws::TypeBuilder<GunHanddle>& t) {
         .method("Reload", &GunHanddle::Reload)
         .method("SwitchGun", to)
         .method("SwitchGun", next)
-        .method("HoldBreath", &GunHanddle::HoldBreath);
+        .method("HoldBreath", &GunHanddle::HoldBreath)
+        .method("Hide", &GunHanddle::Hide);
 }
 
 }  // namespace wildscope
