@@ -97,6 +97,7 @@
 #include "game/services/LoadingAd.h"
 #include "game/services/MiniGamesAds.h"
 #include "game/services/MoreAppsAdIcon.h"
+#include "game/services/OvantaInitial.h"
 #include "game/services/NativeShareScrript.h"
 #include "game/services/PanelAds.h"
 #include "game/services/PrivacyPolicyAd.h"
@@ -147,6 +148,7 @@ void registerGameTypes(ws::TypeRegistry& types) {
     types.add<TolvaraIconAd>("TolvaraIconAd");
     types.add<TolvaraNativeAd>("TolvaraNativeAd");
     types.add<MoreAppsAdIcon>("MoreAppsAdIcon");
+    types.add<OvantaInitial>("OvantaInitial");
     types.add<LoadingAd>("LoadingAd");
     types.add<PanelAds>("PanelAds");
     types.add<BackToMainMenuAd>("BackToMainMenuAd");

@@ -30,7 +30,7 @@ void LocalAnalyticsSink::logEvent(std::string_view name) {
 }
 
 void LocalAnalyticsSink::checkDependencies(std::function<void(bool, std::string)> done) {
-    if (done) done(true, "Available");
+    if (done) done(m_available, m_status);
 }
 
 int LocalAnalyticsSink::count(std::string_view name) const {

@@ -34,11 +34,18 @@ public:
     void clear() { m_events.clear(); }
     /// Makes the next logEvent calls throw (facade guard tests).
     void setFailing(bool on) { m_failing = on; }
+    /// What the dependency check reports (default: available, "Available").
+    void setDependencies(bool available, std::string status) {
+        m_available = available;
+        m_status = std::move(status);
+    }
 
 private:
     std::string m_file;
     int m_fd = -1;
     bool m_failing = false;
+    bool m_available = true;
+    std::string m_status = "Available";
     std::vector<std::string> m_events;
 };
 
