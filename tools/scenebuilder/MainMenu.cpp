@@ -91,7 +91,8 @@ ws::Data levelsPanel() {
                  label("titleTxt_1", "SELECT A LEVEL", {0, 140}, {1000, 60}, {40, kGold, 4, true}, false),
                  missionCard(0, {-340, -50}), missionCard(1, {0, -50}), missionCard(2, {340, -50}),
                  button("BackMain", "BACK", {0, -245}, {240, 60},
-                        {bind("MenuController", "MainMenuScript", "Back"), bind(kLs, "LevelSelection", "Backtomain"), click()},
+                        {bind("MenuController", "MainMenuScript", "Back"), bind(kLs, "LevelSelection", "Backtomain"),
+                         setActive("Canvas/MainMenuPanel/ReturnAdSlot", true), click()},
                         {.font = 26}),
                  levelsContainer(0), levelsContainer(1), levelsContainer(2),
                  node("TipPopUp", {comp("PopUp", rec({{"pop_up_panel", kLsp + "/TipPanel"}, {"pop_up_text", kLsp + "/TipPanel/TipText"},
@@ -233,7 +234,7 @@ ws::Data gunPanel() {
             node("LowCashText", {rt({-210, -200}, {520, 60}), image({0.25, 0.04, 0.03, 0.85}, {.raycast = false})},
                  {node("Message", {stretch(), text("NOT ENOUGH COINS", {34, kRed, 4, true})})}, false)});
     append(kids, thumbs);
-    return node("GunSelectionPanel", {stretch(), comp("Guns_Selection", fields)}, kids, false);
+    return node("GunSelectionPanel", {stretch(), comp("Guns_Selection", fields), comp("ShowSmartBanner")}, kids, false);
 }
 
 ws::Data levelSelection() {
@@ -251,7 +252,9 @@ ws::Data levelSelection() {
                            {"LevelsContainer", numbered(kLsp + "/LevelsContainer_", kMissionCount)},
                            {"BackMain", kLsp + "/BackMain"},
                            {"Start_button", kGun + "/Selectbtn/Start_button"}});
-    return node("LevelSelection", {stretch(), comp("LevelSelection", fields)}, {levelsPanel(), environmentPanel(), gunPanel()}, false);
+    // The selection screens' ad slot: an interstitial, then the smart banner, each time they open.
+    return node("LevelSelection", {stretch(), comp("LevelSelection", fields), comp("SelectionSceneAds")},
+                {levelsPanel(), environmentPanel(), gunPanel()}, false);
 }
 
 // ---- the main panel ------------------------------------------------------------------------------
@@ -276,6 +279,13 @@ ws::Data spinWheelButton(const char* name, V pos) {
     return b;
 }
 
+/// Shares a line about the game with its store link through the platform's sharing.
+ws::Data shareButton(V pos) {
+    ws::Data b = iconButton("ShareBtn", "SHARE", "", "icon_star", pos, {bind("Canvas/MainMenuPanel/ShareBtn", "NativeShareScrript", "shareImage"), click()});
+    b.set("components", V({comp("NativeShareScrript")}).d);
+    return b;
+}
+
 ws::Data menuCall(const char* method) { return bind("MenuController", "MainMenuScript", method); }
 
 ws::Data mainPanel() {
@@ -287,7 +297,8 @@ ws::Data mainPanel() {
         plainButton("Morebtn", "MORE GAMES", {0, -50}, {320, 68}, {menuCall("OnMoreButtonClicked")}),
         plainButton("PrivacyBtn", "PRIVACY", {0, -135}, {320, 68}, {menuCall("OnClickPrivacy")}),
         plainButton("ExitBtn", "EXIT", {0, -220}, {320, 68}, {menuCall("OnExit")}),
-        node("PrivacySubPanel", {rt({0, -30}, {640, 420}), image({1, 1, 1, 0.97}, {.sprite = "panel", .kind = 1})},
+        // No banner and no icon ad over the privacy text.
+        node("PrivacySubPanel", {rt({0, -30}, {640, 420}), image({1, 1, 1, 0.97}, {.sprite = "panel", .kind = 1}), comp("PrivacyPolicyAd")},
              {node("PrivacyTitle", {rt({0, -50}, {560, 60}, title), text("Privacy", {40, kGold, 4, true})}),
               label("PrivacyBody", "Wildscope keeps your progress on this device.\nRead the full privacy policy from the consent screen.",
                     {0, 10}, {560, 220}, {24, kLight}),
@@ -300,6 +311,10 @@ ws::Data mainPanel() {
         iconButton("CoinsBtn", "COINS", "", "icon_coin", {-70, 90},
                    {bind(kMs, "MenuScriptxx", "shop"), setActive(kAdIcon, false), click()}),
         spinWheelButton("SpinBtn", {-470, 90}),
+        shareButton({-570, 90}),
+        // The facade's icon ad at the menu's own placement, in the free corner bottom left.
+        node("IconAdFrame", {rt({80, 80}, {110, 110}, {0, 0}), image({1, 1, 1, 0.35}, {.sprite = "panel", .kind = 1, .raycast = false}),
+                             comp("TolvaraIconAd")}),
         node("Adicon",
              {rt({90, -90}, {120, 120}, {0, 1}), image(kWhite, {.sprite = "panel", .kind = 1, .raycast = false}),
               comp("MoreAppsAdIcon", rec({{"sceneIndex", 1}}))},
@@ -312,6 +327,10 @@ ws::Data mainPanel() {
               button("NewsClose", "\u2715", {160, 0}, {44, 44}, {bind("Canvas/MainMenuPanel/NewsBanner", "loadingcustom", "LoadIT"), click()},
                      {.font = 22})}),
     };
+    // The menu's ad slot for coming back from the level selection: the level selection's back
+    // button switches it on, and from then on it shows with the menu (the smart banner each time,
+    // an interstitial every time but the first).
+    kids.push_back(node("ReturnAdSlot", {comp("BackToMainMenuAd")}, {}, false));
     return node("MainMenuPanel", {stretch()}, kids);
 }
 
@@ -378,6 +397,8 @@ ws::Data moreAppsPanel() {
                             false));
         ++k;
     }
+    // A native ad fills the panel's lower band while the panel is open.
+    kids.push_back(node("NativeAdFrame", {rt({0, -88}, {600, 52}), image({1, 1, 1, 0.2}, {.raycast = false}), comp("TolvaraNativeAd")}));
     append(kids, {button("VisitStoreBtn", "VISIT THE STORE", {-130, -150}, {300, 56}, {click()}, {.font = 22, .comps = {comp("MoreGames")}}),
                   button("MoreClose", "CLOSE", {170, -150}, {200, 56}, {bind(kMs, "MenuScriptxx", "OnCancel"), click()}, {.font = 24})});
     return modal("MoreAppsPanel", {680, 420}, kids);
@@ -397,7 +418,7 @@ ws::Data watchVideoPanel() {
 }
 
 ws::Data exitPanel() {
-    return node("ExitPanel", {stretch(), image({0, 0, 0, 0.6})},
+    return node("ExitPanel", {stretch(), image({0, 0, 0, 0.6}), comp("PanelAds", rec({{"BigBannerPostion", 0}}))},
                 {node("ExitFrame", {rt({0, 0}, {560, 300}), image({1, 1, 1, 0.97}, {.sprite = "panel", .kind = 1})}),
                  label("ExitQuestion", "Leave the hunt?", {0, 60}, {500, 80}, {40, kGold, 4, true}),
                  plainButton("YesBtn", "YES", {-120, -60}, {200, 64}, {menuCall("OnClickYes")}),
