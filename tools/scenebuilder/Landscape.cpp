@@ -269,6 +269,21 @@ std::vector<Obj> buildLandscape() {
     }
     roots.push_back(camp);
 
+    // Reaching the camp yard is a checkpoint: the volume plays its sound, lights a short burst
+    // that hides itself again, and is gone.
+    const ws::Vec2 yard{cabin.x + 4, cabin.y - 14};
+    const ws::Vec3 yardAt = w.at(yard.x, yard.y, 0);
+    roots.push_back(Obj("CampCheckpointSound").pos(yardAt).comp("AudioSource", rec({{"clip", "coin"}, {"playOnAwake", false}})));
+    roots.push_back(Obj("CampCheckpointFX").active(false).pos(yardAt + ws::Vec3{0, 1, 0})
+                        .comp("ParticleSystem", rec({{"duration", 0.3f}, {"loop", false}, {"startLifetime", 1.2f}, {"startSpeed", 2.5f},
+                                                     {"startSize", 0.25f}, {"endSize", 0.05f}, {"startColor", ws::Color{1, 0.86f, 0.45f, 1}},
+                                                     {"endColor", ws::Color{1, 0.95f, 0.8f, 0}}, {"emissionRate", 0}, {"burstCount", 40},
+                                                     {"gravity", ws::Vec3{0, -0.5f, 0}}, {"shapeAngle", 60}, {"maxParticles", 40}}))
+                        .comp("camoff"));
+    roots.push_back(Obj("CampCircle").pos(yardAt)
+                        .comp("BoxCollider", rec({{"center", ws::Vec3{0, 1.5f, 0}}, {"size", ws::Vec3{8, 3, 8}}, {"isTrigger", true}}))
+                        .comp("triggerscript", rec({{"checkpointClip", "CampCheckpointSound"}, {"Hitparticle1", "CampCheckpointFX"}})));
+
     // Snow falls from a grid of emitters over the ground in front of the player.
     Obj snow("Snowfalling");
     snow.active(false);

@@ -3,7 +3,11 @@
 // level-play components.
 #include <map>
 
+#include "engine/backends/BulletPhysics.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
+#include "engine/scene/Time.h"
 #include "engine/render/TerrainRenderer.h"
 #include "game/levelplay/GamePlay_UI_Handler.h"
 #include "game/core/PlayerPrefManager.h"
@@ -71,6 +75,33 @@ TEST_F(GamePlaySceneTest, GoalsAgreeWithTheHeadlinesAndEveryLevelFits) {
     EXPECT_GE(levels->Player_Root->childCount(), 1);
     EXPECT_TRUE(ws::findObjectOfType<wildscope::PlayerPrefManager>());
     EXPECT_EQ(ws::findWithTag("GameController"), &hud->object());
+}
+
+TEST_F(GamePlaySceneTest, WalkingIntoTheCampYardIsACheckpoint) {
+    engine->addModule(std::make_unique<ws::PhysicsModule>(ws::createBulletPhysics()));
+    load(0);
+    ws::SceneObject* circle = engine->find("CampCircle");
+    ws::SceneObject* fx = engine->find("CampCheckpointFX", true);
+    ws::SceneObject* player = engine->find("Player");
+    ASSERT_TRUE(circle && fx && player);
+    auto* body = player->getComponent<ws::CharacterController>();
+    ASSERT_TRUE(body);
+    ws::Time::setTimeScale(1);  // the briefing holds the clock; the hunt is on
+    engine->frames(2);
+    EXPECT_TRUE(circle->activeSelf());
+    // Walk the rig from wherever it spawned into the yard, a step a frame.
+    for (int i = 0; i < 600 && circle->activeSelf(); ++i) {
+        ws::Vec3 to = circle->transform().position() - player->transform().position();
+        to.y = 0;
+        const float d = to.length();
+        if (d > 0.5f) body->move(to * (std::min(d, 0.5f) / d));
+        engine->frames(1);
+    }
+    EXPECT_FALSE(circle->activeSelf()) << "the checkpoint did not go off; the rig is "
+                                       << (circle->transform().position() - player->transform().position()).length() << " m away";
+    EXPECT_TRUE(fx->activeSelf());
+    engine->frames(int(2.6f * 60));
+    EXPECT_FALSE(fx->activeSelf()) << "the burst hides itself again";
 }
 
 TEST_F(GamePlaySceneTest, TheSceneTablesAreTheLevelTable) {
