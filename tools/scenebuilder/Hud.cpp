@@ -120,6 +120,7 @@ Obj briefing() {
 
 Obj pausePanel() {
     Obj p = overlay("pausedPanel", {520, 460}, false);
+    p.comp("PanelAds", rec({{"BigBannerPostion", 0}}));  // the panel's ad slot
     p.child(label("PausedTitle", "PAUSED", {0, 160}, {460, 60}, 46, kGold, true));
     p.child(button("ResumeBtn", "RESUME", "OnTapResume", {0, 65}, {320, 70}));
     p.child(button("PauseRestartBtn", "RESTART", "OnTapRestart", {0, -25}, {320, 70}));
@@ -129,6 +130,7 @@ Obj pausePanel() {
 
 Obj successPanel() {
     Obj p = overlay("successPanel", {700, 470}, false);
+    p.comp("PanelAds", rec({{"BigBannerPostion", 0}}));  // the panel's ad slot
     p.child(label("SuccessTitle", "MISSION COMPLETE", {0, 165}, {640, 60}, 46, kGold, true));
     for (int i = 0; i < 3; ++i)
         p.child(ui("SuccessStar_" + std::to_string(i), {float(i - 1) * 110.0f, i == 1 ? 70.0f : 55.0f}, {i == 1 ? 110.0f : 90.0f, i == 1 ? 110.0f : 90.0f})
@@ -142,6 +144,7 @@ Obj successPanel() {
 
 Obj failedPanel() {
     Obj p = overlay("failedPanel", {620, 400}, false);
+    p.comp("PanelAds", rec({{"BigBannerPostion", 0}}));  // the panel's ad slot
     p.child(label("FailedTitle", "MISSION FAILED", {0, 140}, {560, 60}, 46, ws::Color{1, 0.45f, 0.35f, 1}, true));
     p.child(label("FailedInfo", "The herd got away this time.", {0, 55}, {560, 40}, 26, kCream));
     p.child(button("FailRestartBtn", "RESTART", "OnTapRestart", {0, -30}, {300, 70}));

@@ -62,6 +62,8 @@ std::vector<Obj> controllers() {
         rec({{"AllObjectives", list(objectives)}, {"toFade", "toFade"}, {"lastcheckpointtext", "lastcheckpointtext"},
              {"players", "Player"}, {"players1", "Player1"}, {"killedEnemies", "killedEnemies"}, {"Player", "Player"}})));
     out.push_back(Obj("PlayerPrefManager").comp("PlayerPrefManager"));
+    // The scene's advertising facade: the panels' ad slots reach it.
+    out.push_back(Obj("TolvaraAds").comp("TolvaraAds", rec({{"userConsent", false}})));
     return out;
 }
 
