@@ -259,13 +259,13 @@ ws::Data levelSelection() {
 
 // ---- the main panel ------------------------------------------------------------------------------
 
-ws::Data iconButton(const char* name, const char* caption, const char* glyph, const char* icon, V pos, Recs clicks) {
+ws::Data iconButton(const char* name, const char* caption, const char* glyph, const char* icon, V pos, Recs clicks, V amin = {1, 0}) {
     Recs children;
     if (icon)
         children.push_back(node("Icon", {rt({0, 4}, {52, 52}), image(kWhite, {.sprite = icon, .raycast = false,
                                                                                .extra = rec({{"preserveAspect", true}})})}));
     children.push_back(label("Caption", caption, {0, -62}, {140, 26}, {18, kLight, 4, true}));
-    return button(name, glyph, pos, {84, 84}, clicks, {.font = 40, .amin = {1, 0}, .children = children});
+    return button(name, glyph, pos, {84, 84}, clicks, {.font = 40, .amin = amin, .children = children});
 }
 
 // The rewards screen's place in the build list. The free-turn component's scene loader takes the
@@ -279,9 +279,11 @@ ws::Data spinWheelButton(const char* name, V pos) {
     return b;
 }
 
-/// Shares a line about the game with its store link through the platform's sharing.
+/// Shares a line about the game with its store link through the platform's sharing; anchored
+/// bottom left, clear of the menu frame.
 ws::Data shareButton(V pos) {
-    ws::Data b = iconButton("ShareBtn", "SHARE", "", "icon_star", pos, {bind("Canvas/MainMenuPanel/ShareBtn", "NativeShareScrript", "shareImage"), click()});
+    ws::Data b = iconButton("ShareBtn", "SHARE", "", "icon_star", pos,
+                            {bind("Canvas/MainMenuPanel/ShareBtn", "NativeShareScrript", "shareImage"), click()}, {0, 0});
     b.set("components", V({comp("NativeShareScrript")}).d);
     return b;
 }
@@ -311,7 +313,7 @@ ws::Data mainPanel() {
         iconButton("CoinsBtn", "COINS", "", "icon_coin", {-70, 90},
                    {bind(kMs, "MenuScriptxx", "shop"), setActive(kAdIcon, false), click()}),
         spinWheelButton("SpinBtn", {-470, 90}),
-        shareButton({-570, 90}),
+        shareButton({200, 90}),  // beside the icon ad, bottom left
         // The facade's icon ad at the menu's own placement, in the free corner bottom left.
         node("IconAdFrame", {rt({80, 80}, {110, 110}, {0, 0}), image({1, 1, 1, 0.35}, {.sprite = "panel", .kind = 1, .raycast = false}),
                              comp("TolvaraIconAd")}),
