@@ -137,9 +137,9 @@ ws::SceneObject* findTarget(ws::Engine& e, const std::string& spec, const ws::Ty
 }
 
 /// The object at a path or with a unique name; nullptr when there is none or several.
-ws::SceneObject* objectNamed(ws::Engine& e, const std::string& spec) {
-    if (spec.find('/') != std::string::npos) return e.find(spec, true);
-    auto all = e.findAllNamed(spec);
+ws::SceneObject* objectNamed(ws::Engine& e, const std::string& where) {
+    if (where.find('/') != std::string::npos) return e.find(where, true);
+    auto all = e.findAllNamed(where);
     return all.size() == 1 ? all.front() : nullptr;
 }
 
