@@ -1,6 +1,7 @@
 // Every component type the game registers is placed by a scene or prefab of the shipped content,
 // so each acts where a player meets it. The few that only code or the command line adds are
-// listed with their reason; a type on no list and in no file fails here.
+// listed with their reason; a type on no list and in no file fails here. A base type counts as
+// placed where a type derived from it is.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,13 +41,11 @@ const std::map<std::string, std::string> kNotYetPlaced = {
     {"RagdollForce", "ragdolls of the dead-body swap"},
     {"Animal_Detection", "animals noticing the player"},
     {"HitEffect", "hit effects of the hit receivers"},
-    {"AS_BulletHiter", "plain hit receivers of the scenery"},
     {"Hit_Normal", "scenery that only sounds when hit"},
     {"AS_RagdollReplace", "ragdolls of the dead-body swap"},
     {"AnimationClone", "the action camera's clip copies"},
     {"CameraClone", "the action camera's camera copy"},
     {"AS_rotation", "the action camera's spinning props"},
-    {"AS_ActionPreset", "the action camera's plain preset"},
     {"fireOn", "scene wiring of the bullet spawn"},
     {"GiveReward", "coin prizes shown on a panel"},
     {"WeaponZoom", "the gun-view scope switch"},
@@ -84,6 +83,13 @@ std::set<std::string> placedTypes() {
     return out;
 }
 
+/// Placed itself, or as the base of a placed type (a receiver placed as one of its scoring zones).
+bool placedThrough(const ws::TypeRegistry& types, const std::set<std::string>& placed, const ws::TypeInfo& t) {
+    for (const std::string& name : placed)
+        if (const ws::TypeInfo* p = types.find(name); p && p->isA(t)) return true;
+    return false;
+}
+
 TEST(ComponentPlacement, EveryGameTypeIsPlacedSomewhere) {
     ws::TypeRegistry types;
     ws::registerEngineTypes(types);
@@ -94,7 +100,7 @@ TEST(ComponentPlacement, EveryGameTypeIsPlacedSomewhere) {
     for (int i = engineTypes; i < int(types.size()); ++i) {
         const ws::TypeInfo& t = types.at(i);
         if (!t.creatable()) continue;  // abstract bases are placed through their subclasses
-        if (placed.count(t.name()) || kPlacedByCode.count(t.name()) || kNotYetPlaced.count(t.name())) continue;
+        if (placedThrough(types, placed, t) || kPlacedByCode.count(t.name()) || kNotYetPlaced.count(t.name())) continue;
         missing.push_back(t.name());
     }
     std::string list;
@@ -102,7 +108,11 @@ TEST(ComponentPlacement, EveryGameTypeIsPlacedSomewhere) {
     EXPECT_TRUE(missing.empty()) << "placed by no scene or prefab:" << list;
     // A listed type that is placed after all belongs off the list.
     for (const auto& [name, why] : kPlacedByCode) EXPECT_FALSE(placed.count(name)) << name << " is placed; take it off the list";
-    for (const auto& [name, why] : kNotYetPlaced) EXPECT_FALSE(placed.count(name)) << name << " is placed; take it off the list";
+    for (const auto& [name, why] : kNotYetPlaced) {
+        const ws::TypeInfo* t = types.find(name);
+        EXPECT_TRUE(t) << name << " is no component type; take it off the list";
+        EXPECT_FALSE(t && placedThrough(types, placed, *t)) << name << " is placed; take it off the list";
+    }
 }
 
 }  // namespace
