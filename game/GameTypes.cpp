@@ -34,6 +34,9 @@
 #include "game/animals/DamageCharacter.h"
 #include "game/animals/Change_Health_Bar.h"
 #include "game/animals/dinoDie.h"
+#include "game/animals/DamageEvent.h"
+#include "game/animals/FollowBone.h"
+#include "game/animals/HealthBarAnchor.h"
 #include "game/animals/damageGiver.h"
 #include "game/animals/PlayerHealth.h"
 #include "game/animals/PlayerWeapon.h"
@@ -166,6 +169,9 @@ void registerGameTypes(ws::TypeRegistry& types) {
     types.add<DamageCharacter>("DamageCharacter");
     types.add<Change_Health_Bar>("Change_Health_Bar");
     types.add<dinoDie>("dinoDie");
+    types.add<DamageEvent>("DamageEvent");
+    types.add<FollowBone>("FollowBone");
+    types.add<HealthBarAnchor>("HealthBarAnchor");
     types.add<damageGiver>("damageGiver");
     types.add<PlayerHealth>("PlayerHealth");
     types.add<PlayerWeapon>("PlayerWeapon");

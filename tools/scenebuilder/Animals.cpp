@@ -10,6 +10,7 @@ namespace {
 using animalrig::Species;
 
 constexpr int kIgnoreRaycast = 2;
+constexpr int kUiLayer = 5;
 const char* kBodies = "AnimalBodies";
 const char* kSkin = "target_placeholder";
 
@@ -154,26 +155,54 @@ Obj levelTarget(const LevelRow& row, size_t k, const std::string& parentPath) {
     r.walk = s.family == animalrig::Family::Sauropod ? 1.8f : 2.0f;
     r.run = s.family == animalrig::Family::Sauropod ? 5.0f : 8.0f;
     r.isAlphaOrNot = 2;
+    // The AI's hit points mirror the damage manager's, so its bar shows what the shots took.
+    constexpr int kHp = 100;
+    r.health = kHp;
     const std::string path = parentPath + "/" + name;
     Obj o = animal(s, name, "Enemy", r, path, false);
-    // The level's targets carry their zones as the shots expect them: HitBody and HitHead right
-    // below the animal, round the torso and the head at rest.
+    // The level's targets carry their zones as the shots expect them, HitBody and HitHead right
+    // below the animal, and keep them on the torso and skull bones as the clips move those.
     const float bodyZ = s.family == animalrig::Family::Biped ? s.bodyLen * 0.2f : 0.0f;
     const ws::Vec3 neck{0, 1 + s.bodyH * 0.2f, bodyZ + s.bodyLen * 0.42f};
     const ws::Vec3 head = (neck + animalrig::limbEnd(s.neckLen, s.neckTilt) + ws::Vec3{0, 0, s.headLen * 0.3f}) * s.hip;
-    auto zone = [&](const char* zoneName, const char* receiver, ws::Vec3 centre, float radius, float height, bool isHead) {
+    auto zone = [&](const char* zoneName, const char* receiver, const char* bone, ws::Vec3 centre, float radius, float height, bool isHead) {
         Obj z(zoneName);
         z.layer(kHitZoneLayer);
         if (isHead) z.tag("Head");
         z.comp("CapsuleCollider", rec({{"center", round3(centre)}, {"radius", radius}, {"height", height}, {"direction", 2}}));
         z.comp(receiver, rec({{"RootObject", path}, {"ParticleHit", "ShotTemplates/BloodFX"},
                               {"Sounds", V({isHead ? "hit_head" : "hit_body", "hit_body"}).d}}));
+        z.comp("FollowBone", rec({{"Bone", path + "/" + bone}}));
         return z;
     };
-    o.child(zone("HitBody", "Hit_Body", ws::Vec3{0, 1, bodyZ} * s.hip, std::max(s.bodyW, s.bodyH) * 0.5f * s.hip, s.bodyLen * s.hip, false));
-    o.child(zone("HitHead", "Hit_Head", head, s.headR * 1.3f * s.hip, s.headLen * 1.6f * s.hip, true));
-    // No dead bodies yet: the shot scripts read the target's hit points after its death.
-    o.comp("DamageManager", rec({{"hp", 100}, {"Score", 10}, {"hitsound", list({V(sound(s, "hurt")).d})}}));
+    o.child(zone("HitBody", "Hit_Body", "Model/Body", ws::Vec3{0, 1, bodyZ} * s.hip, std::max(s.bodyW, s.bodyH) * 0.5f * s.hip,
+                 s.bodyLen * s.hip, false));
+    o.child(zone("HitHead", "Hit_Head", "Model/Body/Neck/Skull", head, s.headR * 1.3f * s.hip, s.headLen * 1.6f * s.hip, true));
+    // A body shot or a head shot each leave the body of the species, posed like the animal.
+    o.comp("DamageManager", rec({{"hp", kHp}, {"Score", 10}, {"deadbody", V({bodyPath(s), bodyPath(s), bodyPath(s)}).d},
+                                 {"hitsound", list({V(sound(s, "hurt")).d})}}));
+
+    // Its health bar, over the animal on screen once it is hit; the bullets' damage reaches the
+    // AI (which also flinches and cries) and then the bar.
+    const std::string canvas = path + "/HealthCanvas";
+    Obj bar("HealthCanvas");
+    bar.layer(kUiLayer).comp("RectTransform").comp("Canvas", rec({{"sortingOrder", 1}}));
+    Obj panel("HealthPanel");
+    panel.active(false).layer(kUiLayer);
+    panel.comp("RectTransform", rec({{"anchorMin", ws::Vec2{0, 0}}, {"anchorMax", ws::Vec2{0, 0}}, {"pivot", ws::Vec2{0.5f, 0}},
+                                     {"sizeDelta", ws::Vec2{120, 14}}}));
+    panel.comp("Image", rec({{"color", ws::Color{0, 0, 0, 0.6f}}, {"raycastTarget", false}}));
+    Obj fillBar("HealthFill");
+    fillBar.layer(kUiLayer).comp("RectTransform", rec({{"anchorMin", ws::Vec2{0, 0}}, {"anchorMax", ws::Vec2{1, 1}}, {"sizeDelta", ws::Vec2{-4, -4}}}));
+    fillBar.comp("Image", rec({{"color", ws::Color{0.85f, 0.12f, 0.1f, 1}}, {"type", 3}, {"fillMethod", 0}, {"fillOrigin", 0},
+                               {"raycastTarget", false}}));
+    panel.child(fillBar);
+    bar.child(panel);
+    o.child(bar);
+    o.comp("Change_Health_Bar", rec({{"Healthbar", canvas + "/HealthPanel/HealthFill"}}));
+    o.comp("HealthBarAnchor", rec({{"Panel", canvas + "/HealthPanel"}, {"Height", round3(head.y + s.headR * s.hip * 2 + 0.5f)}}));
+    o.comp("DamageEvent", rec({{"onDamage", {rec({{"target", path}, {"component", "Tarvel_Animal_AI"}, {"method", "Damage"}}),
+                                              rec({{"target", path}, {"component", "Change_Health_Bar"}, {"method", "ChangeHealthBar"}})}}}));
     return o;
 }
 
