@@ -107,13 +107,15 @@ std::vector<Clip> clips() {
     out.push_back(gait("animal_walk", 1.0f, 20, 0.02f, 4, false));
     out.push_back(gait("animal_run", 0.6f, 38, 0.06f, 8, true));
     Clip graze{"animal_graze", 2.0f, "loop", {}};
-    graze.tracks = {{kNeck, {{0, {-45, 0, 0}}, {1, {-50, 0, 0}}, {2, {-45, 0, 0}}}, {}},
-                    {kHead, {{0, {-25, 0, 0}}, {0.5f, {-32, 6, 0}}, {1.5f, {-32, -6, 0}}, {2, {-25, 0, 0}}}, {}},
+    // A positive pitch tips a bone forward: the neck swings down toward level and the muzzle
+    // points into the grass.
+    graze.tracks = {{kNeck, {{0, {72, 0, 0}}, {1, {74, 0, 0}}, {2, {72, 0, 0}}}, {}},
+                    {kHead, {{0, {45, 0, 0}}, {0.5f, {49, 4, 0}}, {1.5f, {49, -4, 0}}, {2, {45, 0, 0}}}, {}},
                     {kTail, swing(2.0f, 12, 0, 2), {}}};
     out.push_back(graze);
     Clip a1{"animal_attack1", 0.8f, "once", {}};  // lunge and bite
-    a1.tracks = {{kNeck, {{0, {}}, {0.25f, {10, 0, 0}}, {0.45f, {-30, 0, 0}}, {0.8f, {}}}, {}},
-                 {kHead, {{0, {}}, {0.3f, {-15, 0, 0}}, {0.45f, {10, 0, 0}}, {0.8f, {}}}, {}},
+    a1.tracks = {{kNeck, {{0, {}}, {0.25f, {-10, 0, 0}}, {0.45f, {30, 0, 0}}, {0.8f, {}}}, {}},
+                 {kHead, {{0, {}}, {0.3f, {15, 0, 0}}, {0.45f, {-10, 0, 0}}, {0.8f, {}}}, {}},
                  {kBody, {{0, {}}, {0.45f, {-6, 0, 0}}, {0.8f, {}}}, {{0, {}}, {0.45f, {0, 0, 0.15f}}, {0.8f, {}}}}};
     out.push_back(a1);
     Clip a2{"animal_attack2", 0.9f, "once", {}};  // sideways swipe of the head
