@@ -18,7 +18,8 @@ void HealthBarAnchor::onLateFrame() {
     ws::Camera* cam = ws::Camera::main();
     ws::Canvas* canvas = Panel->canvas();
     if (!cam || !canvas) return;
-    const ws::Vec3 p = cam->worldToScreenPoint(transform().position() + ws::Vec3::up() * Height);
+    const ws::Transform& over = Anchor ? Anchor->transform() : transform();
+    const ws::Vec3 p = cam->worldToScreenPoint(over.position() + ws::Vec3::up() * Height);
     const float scale = canvas->scaleFactor();
     if (p.z <= 0 || scale <= 0) Panel->anchoredPosition = {kOffScreen, kOffScreen};
     else Panel->anchoredPosition = {p.x / scale, p.y / scale};
@@ -26,7 +27,10 @@ void HealthBarAnchor::onLateFrame() {
 
 void HealthBarAnchor::reflect(ws::TypeBuilder<HealthBarAnchor>& t) {
     // After the cameras have moved in their own late step.
-    t.field("Panel", &HealthBarAnchor::Panel).field("Height", &HealthBarAnchor::Height).order(60);
+    t.field("Panel", &HealthBarAnchor::Panel)
+        .field("Anchor", &HealthBarAnchor::Anchor)
+        .field("Height", &HealthBarAnchor::Height)
+        .order(60);
 }
 
 }  // namespace wildscope

@@ -1,6 +1,7 @@
 // Holds a health bar panel over its animal on screen: the panel's anchored position follows the
-// main camera's view of a point `Height` metres above the animal. Work is done only while the
-// panel is shown (the bar shows it after the first hit).
+// main camera's view of a point `Height` metres above `Anchor` (the animal's head zone, so the bar
+// drops with a grazing head; the animal itself when unset). Work is done only while the panel is
+// shown (the bar shows it after the first hit).
 #pragma once
 
 #include "engine/core/Object.h"
@@ -17,6 +18,7 @@ class HealthBarAnchor : public ws::Component {
 public:
     /// The panel, anchored at its canvas's bottom-left corner.
     ws::Ref<ws::RectTransform> Panel;
+    ws::Ref<ws::SceneObject> Anchor;
     float Height = 2;
 
     void onLateFrame() override;

@@ -186,7 +186,8 @@ Obj levelTarget(const LevelRow& row, size_t k, const std::string& parentPath) {
     // AI (which also flinches and cries) and then the bar.
     const std::string canvas = path + "/HealthCanvas";
     Obj bar("HealthCanvas");
-    bar.layer(kUiLayer).comp("RectTransform").comp("Canvas", rec({{"sortingOrder", 1}}));
+    // Under the scope picture, so the scope's mask hides what lies outside its circle.
+    bar.layer(kUiLayer).comp("RectTransform").comp("Canvas", rec({{"sortingOrder", -2}}));
     Obj panel("HealthPanel");
     panel.active(false).layer(kUiLayer);
     panel.comp("RectTransform", rec({{"anchorMin", ws::Vec2{0, 0}}, {"anchorMax", ws::Vec2{0, 0}}, {"pivot", ws::Vec2{0.5f, 0}},
@@ -200,7 +201,8 @@ Obj levelTarget(const LevelRow& row, size_t k, const std::string& parentPath) {
     bar.child(panel);
     o.child(bar);
     o.comp("Change_Health_Bar", rec({{"Healthbar", canvas + "/HealthPanel/HealthFill"}}));
-    o.comp("HealthBarAnchor", rec({{"Panel", canvas + "/HealthPanel"}, {"Height", round3(head.y + s.headR * s.hip * 2 + 0.5f)}}));
+    o.comp("HealthBarAnchor", rec({{"Panel", canvas + "/HealthPanel"}, {"Anchor", path + "/Model/Body/Neck/Skull"},
+                                   {"Height", round3(s.headR * s.hip * 2 + 1)}}));
     o.comp("DamageEvent", rec({{"onDamage", {rec({{"target", path}, {"component", "Tarvel_Animal_AI"}, {"method", "Damage"}}),
                                               rec({{"target", path}, {"component", "Change_Health_Bar"}, {"method", "ChangeHealthBar"}})}}}));
     return o;
