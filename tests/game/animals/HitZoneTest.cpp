@@ -1,9 +1,12 @@
 // A level target's hit zones ride their bones, and the bullets' damage message reaches the
 // target's AI and health bar through the scene's bindings.
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiEvent.h"
 #include "game/animals/Change_Health_Bar.h"
 #include "game/animals/DamageEvent.h"
 #include "game/animals/FollowBone.h"
+#include "game/animals/HealthBarAnchor.h"
 #include "tests/game/animals/AnimalsFixture.h"
 
 namespace animals_test {
@@ -87,6 +90,48 @@ TEST_F(HitZoneTest, TheDamageMessageReachesTheAiAndThenTheBar) {
     EXPECT_FLOAT_EQ(fill->fillAmount(), 0.65f);
     zoneObj->sendMessageUpwards("ApplyDamage", ws::Value(70.0f));
     EXPECT_FALSE(panel->activeSelf());
+}
+
+TEST_F(HitZoneTest, TheBarSitsOverItsAnchorOnScreenOnlyWhileShown) {
+    ws::SceneObject* camObj = make("Eye");
+    camObj->setTag("MainCamera");
+    auto* cam = camObj->addComponent<ws::Camera>();
+    camObj->transform().setPosition({10, 3, -20});
+    ws::SceneObject* canvasObj = make("HealthCanvas", root);
+    canvasObj->addComponent<ws::RectTransform>();
+    auto* canvas = canvasObj->addComponent<ws::Canvas>();
+    ws::SceneObject* panelObj = make("HealthPanel", canvasObj);
+    auto* panel = panelObj->addComponent<ws::RectTransform>();
+    auto* anchor = root->addComponent<wildscope::HealthBarAnchor>();
+    anchor->Panel = panel;
+    anchor->Anchor = skull;
+    anchor->Height = 1;
+    struct Case {
+        const char* what;
+        bool shown;
+        ws::Vec3 eyeForward;
+    };
+    const Case cases[] = {
+        {"hidden: left where it was", false, {0, 0, 1}},
+        {"shown, in view: over the skull", true, {0, 0, 1}},
+        {"shown, behind the eye: off screen", true, {0, 0, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel->anchoredPosition = {1, 2};
+        panelObj->setActive(c.shown);
+        camObj->transform().setForward(c.eyeForward);
+        engine->frames(1);
+        const ws::Vec3 p = cam->worldToScreenPoint(skull->transform().position() + ws::Vec3{0, 1, 0});
+        if (!c.shown) {
+            EXPECT_EQ(panel->anchoredPosition, (ws::Vec2{1, 2}));
+        } else if (p.z > 0) {
+            EXPECT_NEAR(panel->anchoredPosition.x, p.x / canvas->scaleFactor(), 1e-3);
+            EXPECT_NEAR(panel->anchoredPosition.y, p.y / canvas->scaleFactor(), 1e-3);
+        } else {
+            EXPECT_LT(panel->anchoredPosition.x, -1000);
+        }
+    }
 }
 
 }  // namespace
