@@ -139,6 +139,10 @@ std::vector<Clip> clips() {
                     {kTail, {{0, {}}, {1.4f, {0, 20, 0}}}, {}}};
     for (int i = 0; i < 4; ++i) death.tracks.push_back({kLeg[i], {{0, {}}, {1.4f, {i < 2 ? -25.0f : 20.0f, 0, 0}}}, {}});
     out.push_back(death);
+    // The same fall under the state name the short-lived body remover sets the speed of.
+    Clip fall = death;
+    fall.name = "deer_died";
+    out.push_back(fall);
     return out;
 }
 

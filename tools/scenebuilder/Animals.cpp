@@ -114,9 +114,12 @@ Obj animal(const Species& s, const std::string& name, const std::string& tag, co
 /// A dead body: the same bones, lying down through the shared "Death" clip.
 Obj deadBody(const Species& s) {
     Obj o(bodyName(s));
-    o.comp("Animation", rec({{"clips", list({V("Death").d})}, {"playAutomatically", false}}));
+    o.comp("Animation", rec({{"clips", V({"Death", "deer_died"}).d}, {"playAutomatically", false}}));
     o.comp("AudioSource", rec({{"clip", sound(s, "death")}, {"spatialBlend", 1}, {"minDistance", 4}, {"maxDistance", 150}}));
     o.comp("dinoDie");
+    // Whoever swaps the body in (the roaming AI, the hit-point holder, the damage manager), it
+    // goes 5 s later: the wildlife's kills do not pile up over a long hunt.
+    o.comp("DestroyObject", rec({{"animationSpeed", 0.5f}}));
     o.child(model(s, false, ""));
     return o;
 }

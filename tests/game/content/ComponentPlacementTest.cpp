@@ -28,8 +28,6 @@ const std::map<std::string, std::string> kPlacedByCode = {
 
 /// Types no scene places yet, with the work that will place them. Each is to be placed or removed.
 const std::map<std::string, std::string> kNotYetPlaced = {
-    {"DestroyObject", "the dead-body swap of the level's animals"},
-    {"Change_Health_Bar", "animal health bars"},
     {"damageGiver", "the predators' bite volumes"},
     {"PlayerHealth", "the player's health under predator attack"},
     {"PlayerWeapon", "the close-range blow"},
