@@ -84,6 +84,7 @@ void Animation::sample() { m_player.update(0, object(), true, "Animation"); }
 
 void Animation::onEnable() {
     if (AnimationModule* m = AnimationModule::installed()) m->add(*this);
+    m_poseTurn = unsigned(m_registration.slot);  // far players of one frame skip different frames
     syncFieldClips();
     if (playAutomatically && clip && !isPlaying()) play();
 }
@@ -102,9 +103,10 @@ bool Animation::seenByCameras(const SceneObject& root, bool fallback) {
     return any ? false : fallback;
 }
 
-void Animation::advance(float delta, float unscaledDelta) {
+void Animation::advance(float delta, float unscaledDelta, int poseInterval) {
     if (m_player.idle()) return;  // nothing would move, so skip the culling question too
-    bool write = cullingType == AnimationCullingType::AlwaysAnimate || seenByCameras(object(), m_visible);
+    bool write = poseInterval <= 1 || ++m_poseTurn % unsigned(poseInterval) == 0;
+    write = write && (cullingType == AnimationCullingType::AlwaysAnimate || seenByCameras(object(), m_visible));
     m_player.update(unscaledTime ? unscaledDelta : delta, object(), write, "Animation");
 }
 
@@ -115,6 +117,7 @@ void Animation::reflect(TypeBuilder<Animation>& t) {
         .field("wrapMode", &Animation::wrapMode)
         .field("cullingType", &Animation::cullingType)
         .field("unscaledTime", &Animation::unscaledTime)
+        .field("poseLodDistance", &Animation::poseLodDistance)
         .method("Play", static_cast<bool (Animation::*)(const std::string&)>(&Animation::play))
         .method("Play", static_cast<bool (Animation::*)()>(&Animation::play))
         .method("PlayQueued", &Animation::playQueued)

@@ -48,6 +48,10 @@ public:
     AnimationCullingType cullingType = AnimationCullingType::AlwaysAnimate;
     /// Runs on unscaled time, so it moves while the game is paused (default false).
     bool unscaledTime = false;
+    /// Pose level of detail: farther than this from every camera (metres, shortened by the
+    /// camera's zoom) the pose is written every second frame, farther than twice it every fourth;
+    /// times, fades and ends still run every frame. 0 (default): every frame.
+    float poseLodDistance = 0;
 
     /// Plays the default clip; false (with a warning) when there is none.
     bool play();
@@ -92,8 +96,9 @@ public:
     void onBecameVisible() override { m_visible = true; }
     void onBecameInvisible() override { m_visible = false; }
 
-    /// Called by the animation module once a frame.
-    void advance(float delta, float unscaledDelta);
+    /// Called by the animation module once a frame; the pose is written on every
+    /// `poseInterval`-th call only.
+    void advance(float delta, float unscaledDelta, int poseInterval = 1);
     ClipPlayer& player() { return m_player; }
 
     static void reflect(TypeBuilder<Animation>& t);
@@ -106,6 +111,7 @@ private:
     ClipPlayer m_player;
     AnimationRegistration m_registration;
     bool m_visible = true;
+    unsigned m_poseTurn = 0;  // spreads the skipped frames of far players over the frames
 };
 
 }  // namespace ws

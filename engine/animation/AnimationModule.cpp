@@ -87,17 +87,26 @@ void AnimationModule::remove(Animator& a) { m_animators.remove(a); }
 void AnimationModule::animate(float delta, float unscaledDelta) {
     if (!m_engine) return;
     // By index and up to today's length: components enabled meanwhile wait for the next frame.
-    auto advanceAll = [&](auto& list) {
+    auto advanceAll = [&](auto& list, auto&& step) {
         list.compact();
         for (size_t i = 0, n = list.items.size(); i < n; ++i) {
             auto* c = list.items[i];
             // Destroyed this frame (removal comes at its end), or deactivated: skipped.
             if (!c || !c->isActiveAndEnabled()) continue;
-            m_engine->guard(*c, Phase::Frame, [&] { c->advance(delta, unscaledDelta); });
+            m_engine->guard(*c, Phase::Frame, [&] { step(*c); });
         }
     };
-    advanceAll(m_animations);
-    advanceAll(m_animators);
+    bool viewsTaken = false;
+    advanceAll(m_animations, [&](Animation& a) {
+        int interval = 1;
+        if (a.poseLodDistance > 0) {
+            if (!viewsTaken) m_lod.refresh(*m_engine);
+            viewsTaken = true;
+            interval = m_lod.interval(a.transform().position(), a.poseLodDistance);
+        }
+        a.advance(delta, unscaledDelta, interval);
+    });
+    advanceAll(m_animators, [&](Animator& a) { a.advance(delta, unscaledDelta); });
     m_tweens.advance(delta);
 }
 

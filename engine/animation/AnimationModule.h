@@ -2,7 +2,8 @@
 // components register here while enabled; at the animation phase (frame step 8) the module
 // advances the registered Animations, then the registered Animators (each inside the callback
 // guard, in the order they were enabled), then the running tweens, all by the scaled delta
-// (unscaled for components that ask). A player with nothing to play costs a check. It registers
+// (unscaled for components that ask). A player with nothing to play costs a check; one with a
+// pose lod distance writes its pose less often far from the cameras (see PoseLod). It registers
 // the asset loaders for clips (content/animations/NAME.json) and controllers
 // (content/animators/NAME.json), so add it before loading scenes that name them.
 //
@@ -11,6 +12,7 @@
 
 #include <vector>
 
+#include "engine/animation/PoseLod.h"
 #include "engine/animation/TweenRunner.h"
 #include "engine/scene/Engine.h"
 
@@ -64,6 +66,7 @@ private:
 
     Engine* m_engine = nullptr;
     TweenRunner m_tweens;
+    PoseLod m_lod;
     List<Animation> m_animations;
     List<Animator> m_animators;
 };

@@ -52,6 +52,7 @@ const ws::Ref<ws::AnimationClip>& Tarvel_Animal_AI::attackClip(int n) const {
 }
 
 void Tarvel_Animal_AI::switchParts(bool on) {
+    m_remaining.reset();
     if (triggerCollider) triggerCollider->setEnabled(on);
     if (boxCollider) boxCollider->setEnabled(on);
     if (navMeshAgent) navMeshAgent->setEnabled(on);
@@ -76,7 +77,17 @@ void Tarvel_Animal_AI::onStart() {
         if (layer != own && layer != 0 && ws::Physics::getIgnoreLayerCollision(own, layer) == false) ws::Physics::ignoreLayerCollision(own, layer);
     };
     if (terrainGameObeject) skip(terrainGameObeject->layer());
-    for (ws::Collider* c : object().getComponentsInChildren<ws::Collider>(true)) skip(c->object().layer());
+    for (ws::Collider* c : object().getComponentsInChildren<ws::Collider>(true)) {
+        const int zone = c->object().layer();
+        skip(zone);
+        // Hit zones are solid and move with the animal: against the ground or each other they
+        // make pairs that never yield an event, so the physics step need not keep them.
+        if (zone == own || zone == 0 || c->isTrigger) continue;
+        if (!ws::Physics::getIgnoreLayerCollision(zone, zone)) ws::Physics::ignoreLayerCollision(zone, zone);
+        if (terrainGameObeject && terrainGameObeject->layer() != zone && terrainGameObeject->layer() != 0 &&
+            !ws::Physics::getIgnoreLayerCollision(zone, terrainGameObeject->layer()))
+            ws::Physics::ignoreLayerCollision(zone, terrainGameObeject->layer());
+    }
     if (!terrainGameObeject) alignAI = false;
     else if (alignAI) terrain = terrainGameObeject->getComponent<ws::Terrain>();
     if (!terrain) alignAI = false;
@@ -181,6 +192,7 @@ void Tarvel_Animal_AI::SystemOptimizerUpdater() {
 }
 
 void Tarvel_Animal_AI::onFrame() {
+    m_remaining.reset();
     SystemOptimizerUpdater();
     if (!systemOn) return;
     MainSystem();
@@ -348,7 +360,7 @@ void Tarvel_Animal_AI::MainSystem() {
     damageTaken = false;
     // 17. Hunt steering.
     if (huntMode && agentOn() && currentAnimal) {
-        navMeshAgent->setDestination(currentAnimal->transform().position() + ws::Vec3{0, 0, stoppingDistance});
+        NewDestination(currentAnimal->transform().position() + ws::Vec3{0, 0, stoppingDistance});
         HuntMode();
     }
     // 18.
@@ -392,7 +404,15 @@ void Tarvel_Animal_AI::moveMarker(ws::Vec3 p) {
 }
 
 void Tarvel_Animal_AI::NewDestination(ws::Vec3 targetPoint) {
-    if (agentOn()) navMeshAgent->setDestination(targetPoint);
+    if (!agentOn()) return;
+    // Herd points and hunted targets are asked for every frame and each ask plans a new path: an
+    // agent already on its way to nearly that point (closer the nearer it is) keeps its path.
+    const float slack = std::max(kReplanSlack, (targetPoint - transform().position()).length() * kReplanSlackPerMetre);
+    if (m_asked && (targetPoint - *m_asked).sqrLength() < slack * slack && (navMeshAgent->hasPath() || navMeshAgent->pathPending()))
+        return;
+    m_asked = targetPoint;
+    navMeshAgent->setDestination(targetPoint);
+    m_remaining.reset();
 }
 
 void Tarvel_Animal_AI::Wander() {
@@ -573,7 +593,10 @@ void Tarvel_Animal_AI::CalculateRotation() {
     heading.y = 0;
     if (heading.length() > 0.1f && normal.length() > 0.1f)
         originalLookRotation = ws::Quat::fromToRotation(ws::Vec3::up(), normal) * ws::Quat::lookRotation(heading);
-    transform().setRotation(ws::slerp(transform().rotation(), originalLookRotation, ws::Time::deltaTime() / 0.6f));
+    // Settled (within a twentieth of a degree): writing it again would only move the colliders.
+    const ws::Quat now = transform().rotation();
+    if (std::abs(ws::dot(now, originalLookRotation)) > 0.9999999f) return;
+    transform().setRotation(ws::slerp(now, originalLookRotation, ws::Time::deltaTime() / 0.6f));
 }
 
 void Tarvel_Animal_AI::startle(ws::SceneObject& threat) {

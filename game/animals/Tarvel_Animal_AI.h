@@ -8,6 +8,7 @@
 // DamageCharacter (its blows on the player).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ class Tarvel_Animal_AI : public ws::Component {
 public:
     static constexpr float kSwitchOffSeconds = 15;
     static constexpr float kFade = 0.3f;
+    /// A new destination this close to the one the agent is on its way to keeps the old path:
+    /// at least this many metres, or this share of the distance to it.
+    static constexpr float kReplanSlack = 0.25f, kReplanSlackPerMetre = 0.05f;
 
     // Roles.
     int aggression = 1;       ///< 1 shy, 2 indifferent, 3 aggressive
@@ -182,7 +186,11 @@ public:
 
 private:
     bool agentOn() const { return navMeshAgent && navMeshAgent->enabled(); }
-    float remaining() const { return navMeshAgent ? navMeshAgent->remainingDistance() : 0; }
+    /// The agent's remaining distance, asked once a frame (and again after a new destination).
+    float remaining() const {
+        if (!m_remaining) m_remaining = navMeshAgent ? navMeshAgent->remainingDistance() : 0;
+        return *m_remaining;
+    }
     float stopDist() const { return navMeshAgent ? navMeshAgent->stoppingDistance : stoppingDistance; }
     void setSpeed(float s) {
         if (navMeshAgent) navMeshAgent->speed = s;
@@ -204,6 +212,8 @@ private:
     void die();
     bool isFollower() const { return inHerd && animalToFollow; }
     bool m_culledOnce = false;
+    std::optional<ws::Vec3> m_asked;  // the destination last given to the agent
+    mutable std::optional<float> m_remaining;
     bool prey() const { return preyOrPredator == 1; }
     bool predator() const { return preyOrPredator == 2; }
 };

@@ -87,8 +87,9 @@ Obj animal(const Species& s, const std::string& name, const std::string& tag, co
     o.comp("SphereCollider", rec({{"isTrigger", true}}));
     o.comp("Rigidbody", rec({{"isKinematic", true}, {"useGravity", false}}));
     o.comp("AudioSource", rec({{"playOnAwake", false}, {"spatialBlend", 1}, {"minDistance", 4}, {"maxDistance", 150}}));
-    // Unseen animals switch their clips off themselves; no per-frame culling check is needed.
-    o.comp("Animation", rec({{"clip", "animal_idle"}, {"clips", clips()}}));
+    // Unseen animals switch their clips off themselves; no per-frame culling check is needed. Far
+    // ones, a few pixels tall, write their pose less often (the bigger the species, the farther).
+    o.comp("Animation", rec({{"clip", "animal_idle"}, {"clips", clips()}, {"poseLodDistance", round3(60 * std::max(0.5f, hip))}}));
     const bool sauropod = s.family == animalrig::Family::Sauropod;
     ws::Data ai = rec({{"aggression", r.aggression}, {"preyOrPredator", r.preyOrPredator}, {"preySize", r.preySize},
                        {"predatorSize", r.predatorSize}, {"walkSpeed", r.walk}, {"runSpeed", r.run},

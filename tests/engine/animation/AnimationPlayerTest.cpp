@@ -196,6 +196,47 @@ TEST_F(AnimationTest, BasedOnRenderersFollowsTheRenderersBelowIt) {
     EXPECT_FLOAT_EQ(bodyX(), 0.5f);
 }
 
+// Far from every camera (the distance shortened by its zoom) the pose is written every second or
+// fourth frame, always at the clip's current time; without a lod distance or near, every frame.
+TEST_F(AnimationTest, PoseLodWritesFarPosesLessOftenAtTheCurrentTime) {
+    engine->addModule(std::make_unique<ws::RenderModule>(ws::createNullRenderServer()));
+    ws::Camera* cam = engine->createObject("Main Camera")->addComponent<ws::Camera>();
+    slide("slide", 100, WrapMode::Loop, 0, 100);  // Body's x is the clip time
+    auto* anim = deer->addComponent<ws::Animation>();
+    anim->clip = engine->assets().load<ws::AnimationClip>("slide");
+    ASSERT_TRUE(anim->play());
+
+    struct Case {
+        float distance, lod, fov, farClip;
+        int writes;  // of 8 frames
+    };
+    const Case cases[] = {
+        {200, 0, 60, 1000, 8},   // no lod distance
+        {30, 50, 60, 1000, 8},   // near
+        {80, 50, 60, 1000, 4},   // within twice the lod distance
+        {150, 50, 60, 1000, 2},  // beyond it
+        {150, 50, 10, 1000, 8},  // through a scope it counts as near
+        {150, 50, 60, 100, 2},   // past the camera's far plane nothing sees it close
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at " << c.distance << " m, lod " << c.lod << ", fov " << c.fov);
+        deer->transform().setPosition({0, 0, c.distance});
+        anim->poseLodDistance = c.lod;
+        cam->fieldOfView = c.fov;
+        cam->farClipPlane = c.farClip;
+        int writes = 0;
+        for (int i = 0; i < 8; ++i) {
+            const float before = bodyX();
+            engine->frame();
+            if (bodyX() != before) {
+                ++writes;
+                EXPECT_FLOAT_EQ(bodyX(), anim->state("slide")->time) << "the pose is the current one";
+            }
+        }
+        EXPECT_EQ(writes, c.writes);
+    }
+}
+
 TEST_F(AnimationTest, RelativeTracksOffsetTheRestPoseAndMissingChildrenWarnOnce) {
     auto c = std::make_unique<ws::AnimationClip>();
     c->length = 1;

@@ -143,5 +143,41 @@ TEST_F(AnimalsTest, GrazingPausesLastTheSameAndWanderTargetsStayNearHome) {
     EXPECT_LE(flat(deer->transform().position(), {50, 0, 50}), 15.0f);
 }
 
+// A follower asks for its herd point every frame; it plans a new path only once that point has
+// moved off the one it is on its way to.
+TEST_F(AnimalsTest, AFollowerKeepsItsPathUntilTheHerdPointMovesOff) {
+    auto wolf = [](int alpha) {
+        return [alpha](Tarvel_Animal_AI& a) {
+            a.preyOrPredator = 2;
+            a.aggression = 2;
+            a.animalNameType = "wolf";
+            a.isAlphaOrNot = alpha;
+            a.walkSpeed = a.runSpeed = 0;  // the herd point stays where the test puts it
+            a.offSetHerdXMin = a.offSetHerdXMax = a.offSetHerdZMin = a.offSetHerdZMax = 5;
+        };
+    };
+    Tarvel_Animal_AI* leader = animal("Leader", {0, 0, 0}, wolf(1));
+    Tarvel_Animal_AI* follower = animal("Follower", {40, 0, 0}, wolf(2));
+    engine->frames(2);
+    follower->onTriggerEnter(col(leader->object()));
+    ASSERT_TRUE(follower->inHerd);
+    engine->frame();
+    auto* agent = follower->object().getComponent<ws::NavMeshAgent>();
+    ASSERT_TRUE(agent->hasPath());
+    const ws::Vec3 first = agent->destination();
+    EXPECT_NEAR(first.x, 10, 1e-3);
+    EXPECT_NEAR(first.z, -5, 1e-3);
+
+    struct Step {
+        float leaderX, destinationX;
+    };
+    for (const Step& s : {Step{0.2f, 10}, Step{3, 13}, Step{3.1f, 13}, Step{-2, 8}}) {
+        SCOPED_TRACE(testing::Message() << "leader at x " << s.leaderX);
+        leader->transform().setPosition({s.leaderX, 0, 0});
+        engine->frame();
+        EXPECT_NEAR(agent->destination().x, s.destinationX, 1e-3);
+    }
+}
+
 }  // namespace
 }  // namespace animals_test

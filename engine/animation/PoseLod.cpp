@@ -1,0 +1,30 @@
+#include "engine/animation/PoseLod.h"
+
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/scene/Engine.h"
+
+namespace ws {
+
+void PoseLod::refresh(const Engine& e) {
+    m_views.clear();
+    static const float kDefaultHalfFov = std::tan(30.0f * math::kDeg2Rad);
+    for (Camera* c : e.findObjectsOfType<Camera>()) {
+        const float half = std::tan(math::clamp(c->fieldOfView, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad);
+        m_views.push_back({c->transform().position(), half / kDefaultHalfFov, c->farClipPlane});
+    }
+}
+
+int PoseLod::interval(Vec3 p, float lodDistance) const {
+    if (!(lodDistance > 0) || m_views.empty()) return 1;
+    float nearest = INFINITY;
+    for (const View& v : m_views) {
+        const float d = (p - v.position).length();
+        if (d <= v.farClip) nearest = std::min(nearest, d * v.zoom);
+    }
+    if (nearest <= lodDistance) return 1;
+    return nearest <= 2 * lodDistance ? 2 : 4;
+}
+
+}  // namespace ws
