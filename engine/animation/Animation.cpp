@@ -1,5 +1,7 @@
 #include "engine/animation/Animation.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/RenderModule.h"
@@ -104,9 +106,10 @@ bool Animation::seenByCameras(const SceneObject& root, bool fallback) {
 }
 
 void Animation::advance(float delta, float unscaledDelta, int poseInterval) {
+    m_poseInterval = std::max(1, poseInterval);
+    const bool due = ++m_poseTurn % unsigned(m_poseInterval) == 0;
     if (m_player.idle()) return;  // nothing would move, so skip the culling question too
-    bool write = poseInterval <= 1 || ++m_poseTurn % unsigned(poseInterval) == 0;
-    write = write && (cullingType == AnimationCullingType::AlwaysAnimate || seenByCameras(object(), m_visible));
+    bool write = due && (cullingType == AnimationCullingType::AlwaysAnimate || seenByCameras(object(), m_visible));
     m_player.update(unscaledTime ? unscaledDelta : delta, object(), write, "Animation");
 }
 

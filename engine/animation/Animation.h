@@ -99,6 +99,9 @@ public:
     /// Called by the animation module once a frame; the pose is written on every
     /// `poseInterval`-th call only.
     void advance(float delta, float unscaledDelta, int poseInterval = 1);
+    /// Whether the next advance writes the pose, at the interval of the last one: what decides a
+    /// far object's look can wait for that frame.
+    bool poseDue() const { return (m_poseTurn + 1) % unsigned(m_poseInterval) == 0; }
     ClipPlayer& player() { return m_player; }
 
     static void reflect(TypeBuilder<Animation>& t);
@@ -112,6 +115,7 @@ private:
     AnimationRegistration m_registration;
     bool m_visible = true;
     unsigned m_poseTurn = 0;  // spreads the skipped frames of far players over the frames
+    int m_poseInterval = 1;
 };
 
 }  // namespace ws

@@ -194,7 +194,14 @@ void Tarvel_Animal_AI::SystemOptimizerUpdater() {
 void Tarvel_Animal_AI::onFrame() {
     m_remaining.reset();
     SystemOptimizerUpdater();
-    if (!systemOn) return;
+    if (!systemOn) {
+        m_dt = 0;
+        return;
+    }
+    // Far animals, whose pose is written only every few frames, think on those frames, over the
+    // time gathered since they last did.
+    m_dt += ws::Time::deltaTime();
+    if (useAnimations && anim && anim->isActiveAndEnabled() && !anim->poseDue()) return;
     MainSystem();
     if (!object().activeInHierarchy()) return;
     CheckSystem();
@@ -202,6 +209,7 @@ void Tarvel_Animal_AI::onFrame() {
     if (calculateFlee && fleeTarget && (isAlpha == 1 || !inHerd) && agentOn()) Flee();
     if (inHerd && isAlpha == 0 && animalToFollow && agentOn() && (isFleeing || (predator() && !huntMode))) FollowAlpha();
     if (!herdList.empty() && int(herdList.size()) == maxPackSize) herdFull = true;
+    m_dt = 0;
 }
 
 void Tarvel_Animal_AI::CheckSystem() {
@@ -219,7 +227,7 @@ void Tarvel_Animal_AI::CheckSystem() {
 }
 
 void Tarvel_Animal_AI::MainSystem() {
-    const float dt = ws::Time::deltaTime();
+    const float dt = m_dt;
     // 1. Arrival.
     if (agentOn() && remaining() <= stopDist() && ((prey() && !isFleeing) || (predator() && !huntMode))) isGrazing = true;
     // 2. Exhaustion.
@@ -480,7 +488,7 @@ void Tarvel_Animal_AI::FollowAlpha() {
 }
 
 void Tarvel_Animal_AI::HuntMode() {
-    updateSpeedTimer += ws::Time::deltaTime();
+    updateSpeedTimer += m_dt;
     isGrazing = false;
     idleIfStopped();
     if (updateSpeedTimer >= updateSpeed) {
@@ -507,7 +515,7 @@ void Tarvel_Animal_AI::blow() {
 }
 
 void Tarvel_Animal_AI::AttackWhileRunning() {
-    attackTimer += ws::Time::deltaTime();
+    attackTimer += m_dt;
     if (currentAnimal) {
         moveMarker(currentAnimal->transform().position());
         NewDestination(currentAnimal->transform().position() + ws::Vec3{0, 0, stoppingDistance});
@@ -529,7 +537,7 @@ void Tarvel_Animal_AI::RotateTowards(ws::SceneObject& currentPlayer) {
     const ws::Vec3 to = (currentPlayer.transform().position() - transform().position()).normalized();
     if (to.length() < 1e-5f) return;
     lookRotation = ws::Quat::lookRotation(to);
-    transform().setRotation(ws::slerp(transform().rotation(), lookRotation, 8 * ws::Time::deltaTime()));
+    transform().setRotation(ws::slerp(transform().rotation(), lookRotation, 8 * m_dt));
 }
 
 void Tarvel_Animal_AI::AttackWhileStationary() {
@@ -537,7 +545,7 @@ void Tarvel_Animal_AI::AttackWhileStationary() {
         RotateTowards(*currentAnimal);
         moveMarker(currentAnimal->transform().position());
     }
-    attackTimer += ws::Time::deltaTime();
+    attackTimer += m_dt;
     if (attackTimer >= attackTime && !attackWhileRunning) {
         if (useAnimations) {
             ApplyAttackAnimations();
@@ -574,7 +582,7 @@ void Tarvel_Animal_AI::ReturnBackToStartingPoint() {
 }
 
 void Tarvel_Animal_AI::Frozen() {
-    freezeSecondsTimer += ws::Time::deltaTime();
+    freezeSecondsTimer += m_dt;
     if (freezeSecondsTimer >= freezeSecondsTotal && agentOn()) {
         isFleeing = true;
         currentlyBeingPursued = true;
@@ -596,7 +604,7 @@ void Tarvel_Animal_AI::CalculateRotation() {
     // Settled (within a twentieth of a degree): writing it again would only move the colliders.
     const ws::Quat now = transform().rotation();
     if (std::abs(ws::dot(now, originalLookRotation)) > 0.9999999f) return;
-    transform().setRotation(ws::slerp(now, originalLookRotation, ws::Time::deltaTime() / 0.6f));
+    transform().setRotation(ws::slerp(now, originalLookRotation, m_dt / 0.6f));
 }
 
 void Tarvel_Animal_AI::startle(ws::SceneObject& threat) {

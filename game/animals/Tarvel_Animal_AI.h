@@ -214,6 +214,7 @@ private:
     bool m_culledOnce = false;
     std::optional<ws::Vec3> m_asked;  // the destination last given to the agent
     mutable std::optional<float> m_remaining;
+    float m_dt = 0;  // game time this step of the behaviour covers
     bool prey() const { return preyOrPredator == 1; }
     bool predator() const { return preyOrPredator == 2; }
 };

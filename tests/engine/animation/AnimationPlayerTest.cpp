@@ -197,7 +197,8 @@ TEST_F(AnimationTest, BasedOnRenderersFollowsTheRenderersBelowIt) {
 }
 
 // Far from every camera (the distance shortened by its zoom) the pose is written every second or
-// fourth frame, always at the clip's current time; without a lod distance or near, every frame.
+// fourth frame, always at the clip's current time, and the player tells ahead which frames those
+// are; without a lod distance or near, every frame.
 TEST_F(AnimationTest, PoseLodWritesFarPosesLessOftenAtTheCurrentTime) {
     engine->addModule(std::make_unique<ws::RenderModule>(ws::createNullRenderServer()));
     ws::Camera* cam = engine->createObject("Main Camera")->addComponent<ws::Camera>();
@@ -227,7 +228,11 @@ TEST_F(AnimationTest, PoseLodWritesFarPosesLessOftenAtTheCurrentTime) {
         int writes = 0;
         for (int i = 0; i < 8; ++i) {
             const float before = bodyX();
+            const bool due = anim->poseDue();
             engine->frame();
+            if (i > 0) {
+                EXPECT_EQ(bodyX() != before, due) << "told ahead, at the interval of the frame before";
+            }
             if (bodyX() != before) {
                 ++writes;
                 EXPECT_FLOAT_EQ(bodyX(), anim->state("slide")->time) << "the pose is the current one";
