@@ -38,6 +38,7 @@
 #include "engine/terrain/Terrain.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameTypes.h"
+#include "game/animals/DamageCharacter.h"
 #include "game/core/GlobalScripts.h"
 
 namespace {
@@ -75,6 +76,10 @@ struct GameplayWorld {
         ws::Random::seed(11);
         if (!engine->loadSceneNow("Game_Play")) return;
         engine->frames(1);
+        // The player outlives the run: a predator's kill would fail the level and pause the game,
+        // and the frames after it would time a still picture.
+        for (ws::SceneObject* p : engine->findObjectsWithTag("Player"))
+            if (auto* health = p->getComponent<wildscope::DamageCharacter>()) health->TotalHealth = health->currentHealth = 1e9f;
         ws::Time::setTimeScale(1);
         spread(roaming);
         engine->frames(1200);  // past the 15 s after which unseen animals switch off
