@@ -2,13 +2,14 @@
 // the scene, and N more roaming animals spread over the land (a third of them in front of the
 // camera, the rest anywhere). Logic, physics, navigation, animation and the scene sync run as in
 // the game; the null renderer does the visibility culling. Each iteration is one 1/60 s frame
-// after a 20 s warm-up. Reported beside the mean: the median and 95th percentile frame time and
-// the resident memory of the process.
+// after a 20 s warm-up. Reported beside the mean: the median and 95th percentile frame time (wall
+// clock, and this thread's processor time as cpu_), and the resident memory of the process.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -48,6 +49,13 @@ double residentMb() {
     long pages = 0, resident = 0;
     f >> pages >> resident;
     return double(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
+// This thread's processor time: on a shared machine it leaves out the time others had the core.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
 struct GameplayWorld {
@@ -114,18 +122,24 @@ struct GameplayWorld {
 
 void BM_GameplayFrame(benchmark::State& state) {
     GameplayWorld w(int(state.range(0)));
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     ms.reserve(600);
+    cpu.reserve(600);
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = threadCpuMs();
         w.engine->frame();
+        cpu.push_back(threadCpuMs() - c0);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    std::sort(ms.begin(), ms.end());
-    if (!ms.empty()) {
-        state.counters["median_ms"] = ms[ms.size() / 2];
-        state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-    }
+    auto put = [&](std::vector<double>& v, const std::string& prefix) {
+        std::sort(v.begin(), v.end());
+        if (v.empty()) return;
+        state.counters[prefix + "median_ms"] = v[v.size() / 2];
+        state.counters[prefix + "p95_ms"] = v[std::min(v.size() - 1, v.size() * 95 / 100)];
+    };
+    put(ms, "");
+    put(cpu, "cpu_");
     state.counters["rss_MB"] = residentMb();
 }
 BENCHMARK(BM_GameplayFrame)->Arg(0)->Arg(200)->Arg(1000)->Iterations(500)->Unit(benchmark::kMillisecond);
