@@ -31,6 +31,7 @@
 #include "engine/services/Platform.h"
 #include "engine/platform/SimulatedAds.h"
 #include "engine/ui/UiModule.h"
+#include "game/core/PlayerOptions.h"
 #include "game/GameTypes.h"
 #include "game/extras/FreeMovers.h"
 #include "game/core/GameState.h"
@@ -87,6 +88,7 @@ int runGame(const GameOptions& opt) {
         // Headless runs need no sound card: the null server keeps what played for the queries.
         engine.addModule(std::make_unique<ws::AudioModule>(opt.headless ? std::unique_ptr<ws::AudioServer>(std::make_unique<ws::NullAudio>())
                                                                         : ws::createOpenAlAudio()));
+        PlayerOptions::stored().apply();
 
         // The local ad provider stands in for the advertising SDK and draws its ads as overlays.
         ws::Ads::setSdk(engine.addModule(std::make_unique<ws::SimulatedAds>(ws::SimulatedAdsConfig::load(opt.contentDir + "/config/ads.json"))));

@@ -14,6 +14,7 @@
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/UiModule.h"
+#include "game/core/PlayerOptions.h"
 
 namespace wildscope {
 
@@ -37,6 +38,7 @@ int runWindowed(ws::Engine& engine, const GameOptions& opt) {
 
     if (auto* in = engine.module<ws::InputModule>()) in->setPump([&] { window->pumpEvents(); });
     auto* render = engine.addModule(std::make_unique<ws::RenderModule>(std::move(renderer), window.get()));
+    PlayerOptions::stored().apply();  // the render scale needs the renderer
     // A screenshot run steps a fixed clock so the picture is the same every time.
     engine.setFixedFrameStep(opt.screenshot.empty() ? 0.0 : opt.step);
     const int shotFrame = opt.frames > 0 ? opt.frames : 3;
@@ -61,7 +63,7 @@ int runWindowed(ws::Engine& engine, const GameOptions& opt) {
                 window->setRelativeMouse(lock);
                 relative = lock;
             }
-            if (int fps = ws::Time::targetFrameRate(); fps != pacedTo) {
+            if (int fps = ws::Time::pacedFrameRate(); fps != pacedTo) {
                 window->setTargetFrameRate(fps);
                 pacedTo = fps;
             }

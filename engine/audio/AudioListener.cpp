@@ -11,6 +11,7 @@ namespace {
 struct GlobalAudio {
     float volume = 1.0f;
     bool paused = false;
+    float bus[kAudioBusCount] = {1.0f, 1.0f};
 };
 GlobalAudio& global() {
     static GlobalAudio g;
@@ -60,5 +61,17 @@ void AudioListener::setPause(bool p) {
 }
 
 bool AudioListener::pause() { return global().paused; }
+
+void AudioListener::setBusVolume(AudioBus bus, float v) {
+    const auto i = size_t(bus);
+    if (std::isnan(v) || i >= kAudioBusCount) return;
+    // Sounding sources compare their wanted gain each frame, so they follow without a push here.
+    global().bus[i] = v < 0 ? 0.0f : (v > 1 ? 1.0f : v);
+}
+
+float AudioListener::busVolume(AudioBus bus) {
+    const auto i = size_t(bus);
+    return i < kAudioBusCount ? global().bus[i] : 1.0f;
+}
 
 }  // namespace ws

@@ -5,6 +5,7 @@
 // Depends on Component and the audio module. Limits: one listener is heard; others are ignored.
 #pragma once
 
+#include "engine/audio/AudioServer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
@@ -26,6 +27,11 @@ public:
     static void setPause(bool paused);
     /// The global pause, false at start.
     static bool pause();
+    /// Gain of one mixer bus (music or effects), clamped to [0, 1] (NaN keeps the current value);
+    /// sounding sources of that bus follow from the next frame.
+    static void setBusVolume(AudioBus bus, float volume);
+    /// A bus's gain, 1 at start.
+    static float busVolume(AudioBus bus);
 
 private:
     friend class AudioModule;

@@ -35,6 +35,10 @@ std::string audioIdText(Handle<Tag> id) {
     return std::to_string(id.index()) + ":" + std::to_string(id.generation());
 }
 
+/// The mixer bus a source plays through; the player sets each bus's gain apart from the master.
+enum class AudioBus : uint8_t { Effects, Music };
+inline constexpr size_t kAudioBusCount = 2;
+
 /// Everything about a source that is not its clip or its play state.
 struct AudioSourceSettings {
     float volume = 1.0f;        ///< gain, clamped to [0, 1]

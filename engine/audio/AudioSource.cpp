@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/scene/SceneObject.h"
@@ -45,7 +46,7 @@ void AudioSource::detach() {
 
 AudioSourceSettings AudioSource::wanted() {
     AudioSourceSettings st;
-    st.volume = mute ? 0.0f : volume;
+    st.volume = mute ? 0.0f : volume * AudioListener::busVolume(bus);
     st.pitch = pitch;
     st.loop = loop;
     // Reading the pose re-arms the transform's change notice.
@@ -144,6 +145,7 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("mute", &AudioSource::mute)
+        .field("bus", &AudioSource::bus)
         .field("spatialBlend", &AudioSource::spatialBlend)
         .field("minDistance", &AudioSource::minDistance)
         .field("maxDistance", &AudioSource::maxDistance)

@@ -28,6 +28,7 @@ public:
     bool loop = false;
     bool playOnAwake = true;    ///< play the clip whenever the source is enabled
     bool mute = false;          ///< silent, but still playing
+    AudioBus bus = AudioBus::Effects;  ///< the mixer bus whose gain scales the volume
     float spatialBlend = 0.0f;  ///< 0 = 2D, 1 = 3D at the object's position
     float minDistance = 1.0f;   ///< metres of full volume around a 3D source
     float maxDistance = 500.0f; ///< metres beyond which it gets no quieter

@@ -277,6 +277,13 @@ private:
     std::vector<float> m_stream;
     std::vector<uint32_t> m_indexScratch;
     int m_lastWidth = 0, m_lastHeight = 0;
+    struct SceneTarget {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+        bool failed = false;  // the driver refused it once; draw at full size from then on
+    } m_sceneTarget;
+    bool bindSceneTarget(int W, int H);
+    void freeSceneTarget();
     bool m_rendered = false;
 };
 
@@ -452,6 +459,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(3, vaos);
     for (GLuint p : {m_mesh.id, m_sky.id, m_effect.id, m_overlay.id})
         if (p) glDeleteProgram(p);
+    freeSceneTarget();
 }
 
 // ---------------------------------------------------------------- resources
@@ -622,20 +630,73 @@ void GlRenderer::render() {
     const int W = std::max(m_window.drawableWidth(), 1), H = std::max(m_window.drawableHeight(), 1);
     m_lastWidth = W;
     m_lastHeight = H;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, W, H);
+    // A lowered render scale draws the views into a smaller target and stretches it over the
+    // window; the overlay is drawn after, at full size, so text stays sharp.
+    const bool scaled = renderScale() < 1.0f && bindSceneTarget(W, H);
+    const int vw = scaled ? m_sceneTarget.width : W, vh = scaled ? m_sceneTarget.height : H;
+    if (!scaled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, vw, vh);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
-    if (cameraViews().empty()) {
+    if (cameraViews().empty() || scaled) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (const CameraView* v : cameraViews()) drawView(*v, W, H);
+    for (const CameraView* v : cameraViews()) drawView(*v, vw, vh);
+    if (scaled) {
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_sceneTarget.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, vw, vh, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, W, H);
+    }
     drawOverlay(W, H);
     glBindVertexArray(0);
     if (m_options.finishEachFrame) glFinish();
     m_rendered = true;
+}
+
+bool GlRenderer::bindSceneTarget(int W, int H) {
+    SceneTarget& t = m_sceneTarget;
+    if (t.failed) return false;
+    const int w = std::max(1, int(std::lround(float(W) * renderScale())));
+    const int h = std::max(1, int(std::lround(float(H) * renderScale())));
+    if (t.fbo && (t.width != w || t.height != h)) freeSceneTarget();
+    if (!t.fbo) {
+        glGenFramebuffers(1, &t.fbo);
+        glGenRenderbuffers(1, &t.color);
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        t.width = w;
+        t.height = h;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::warning("GL: no offscreen target for the render scale; drawing at full size");
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            freeSceneTarget();
+            t.failed = true;
+            return false;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    return true;
+}
+
+void GlRenderer::freeSceneTarget() {
+    SceneTarget& t = m_sceneTarget;
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    GLuint rbs[2] = {t.color, t.depth};
+    if (t.color || t.depth) glDeleteRenderbuffers(2, rbs);
+    t.fbo = t.color = t.depth = 0;
+    t.width = t.height = 0;
 }
 
 void GlRenderer::drawView(const CameraView& v, int W, int H) {

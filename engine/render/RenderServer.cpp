@@ -1,6 +1,7 @@
 #include "engine/render/RenderServer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <unordered_map>
@@ -1007,6 +1008,11 @@ bool RenderServer::isVisibleTo(InstanceId instance, CameraId camera) const {
 
 bool RenderServer::isVisible(InstanceId instance) const {
     return std::binary_search(m_visibleUnion.begin(), m_visibleUnion.end(), instance, ByIndex{});
+}
+
+void RenderServer::setRenderScale(float scale) {
+    if (std::isnan(scale)) return;
+    m_renderScale = std::clamp(scale, 0.25f, 1.0f);
 }
 
 void RenderServer::setTargetSize(int width, int height) {

@@ -240,6 +240,10 @@ public:
     int targetWidth() const { return m_targetWidth; }
     int targetHeight() const { return m_targetHeight; }
     void setTargetSize(int width, int height);
+    /// Share of the target's size the 3D views are drawn at, then scaled up (the overlay stays
+    /// sharp); clamped to [0.25, 1], NaN keeps the current value. Headless: only kept.
+    void setRenderScale(float scale);
+    float renderScale() const { return m_renderScale; }
     /// Reads the last rendered frame (rows top down, alpha 255); false headless.
     virtual bool readPixels(ImageData& out);
     /// Writes the last rendered frame as PNG; false (logged) headless or on a write error.
@@ -381,6 +385,7 @@ private:
     RenderStats m_stats;
     int m_cullTests = 0;
     float m_time = 0;
+    float m_renderScale = 1.0f;
     int m_targetWidth = 1280;
     int m_targetHeight = 720;
 };

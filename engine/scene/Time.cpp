@@ -20,5 +20,12 @@ float Time::timeScale() { return state().timeScale; }
 void Time::setTimeScale(float s) { state().timeScale = s > 0 ? s : 0; }
 int Time::targetFrameRate() { return state().targetFrameRate; }
 void Time::setTargetFrameRate(int fps) { state().targetFrameRate = fps; }
+void Time::setFrameRateCap(int fps) { state().frameRateCap = fps > 0 ? fps : 0; }
+int Time::frameRateCap() { return state().frameRateCap; }
+int Time::pacedFrameRate() {
+    const int target = state().targetFrameRate, cap = state().frameRateCap;
+    if (cap <= 0) return target;
+    return target > 0 && target < cap ? target : cap;
+}
 
 }  // namespace ws

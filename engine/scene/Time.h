@@ -16,6 +16,7 @@ struct TimeState {
     double physicsTime = 0;
     long long frameCount = 0;
     int targetFrameRate = -1;     // -1: as fast as the display allows
+    int frameRateCap = 0;         // 0: none; a ceiling the player sets over what the game asks
     bool inPhysicsStep = false;
 };
 
@@ -35,6 +36,11 @@ public:
     static void setTimeScale(float s);
     static int targetFrameRate();
     static void setTargetFrameRate(int fps);
+    /// A ceiling over targetFrameRate (the player's battery saving); 0 or less lifts it.
+    static void setFrameRateCap(int fps);
+    static int frameRateCap();
+    /// What the window paces to: the target under the cap (-1 or 0: unpaced).
+    static int pacedFrameRate();
 
     /// The state behind these functions (the current engine's).
     static TimeState& state();

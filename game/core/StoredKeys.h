@@ -15,6 +15,15 @@ inline constexpr const char* ConsentAd = "ConsentAd";        ///< advertising co
 inline constexpr const char* ConsentValue = "ConsentValue";  ///< analytics consent value
 inline constexpr const char* GameId = "GameId";              ///< string: prefixes the packaged file names
 
+// The player's options (see PlayerOptions): percentages 0..100 unless noted, flags 0 or 1.
+inline constexpr const char* LookSensitivity = "LookSensitivity";  ///< percent of the rig's own, 25..300
+inline constexpr const char* InvertLook = "InvertLook";
+inline constexpr const char* MasterVolume = "MasterVolume";
+inline constexpr const char* MusicVolume = "MusicVolume";
+inline constexpr const char* EffectsVolume = "EffectsVolume";
+inline constexpr const char* BatteryMode = "BatteryMode";
+inline constexpr const char* ColorBlindLock = "ColorBlindLock";  ///< the lock indicator that does not lean on colour
+
 /// "Gun1" .. "Gun5": 1 once gun N has been bought; gun 0 is always owned and has no key.
 inline constexpr const char* GunKeys[] = {"", "Gun1", "Gun2", "Gun3", "Gun4", "Gun5"};
 

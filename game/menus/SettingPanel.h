@@ -1,5 +1,7 @@
 // The settings panel: a slider that picks the rendering quality level, a sound switch that pauses
 // and resumes all audio, and a music flag. The two flags are process-wide and survive scene loads.
+// It also carries the player's stored options (PlayerOptions): look sensitivity, invert look, the
+// three volumes, battery mode and the colour-blind lock; each change is stored and applied at once.
 // Depends on the audio listener's global pause. Limits: the engine has no quality levels of its
 // own, so the chosen level is kept here (qualityLevel) for the renderer to read; it is clamped to
 // the levels the build defines.
@@ -7,7 +9,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "game/core/PlayerOptions.h"
 
 namespace ws {
 template <class T> class TypeBuilder;
@@ -27,6 +31,17 @@ public:
     static inline int qualityLevel = kQualityLevels - 1;
 
     ws::Ref<ws::Slider> MySLider;
+    /// The player's options. Sensitivity slider steps are a quarter of the rig's own each (1..12);
+    /// volume sliders are tenths (0..10).
+    ws::Ref<ws::Slider> SensitivitySlider;
+    ws::Ref<ws::Slider> MasterSlider;
+    ws::Ref<ws::Slider> MusicSlider;
+    ws::Ref<ws::Slider> EffectsSlider;
+    /// Captions of the switches, rewritten with their state.
+    ws::Ref<ws::Text> InvertLabel;
+    ws::Ref<ws::Text> BatteryLabel;
+    ws::Ref<ws::Text> ColorBlindLabel;
+    ws::Ref<ws::Text> SensitivityValue;
 
     /// Takes the slider's value, truncated, as the quality level (and logs it).
     void QualityFun();
@@ -34,7 +49,25 @@ public:
     void Soundfun();
     void Musicfun();
 
+    void SensitivityFun();
+    void MasterVolumeFun();
+    void MusicVolumeFun();
+    void EffectsVolumeFun();
+    void InvertFun();
+    void BatteryFun();
+    void ColorBlindFun();
+
+    /// Shows the stored options each time the panel opens.
+    void onEnable() override;
+
     static void reflect(ws::TypeBuilder<SettingPanel>& t);
+
+private:
+    /// Stores and applies the options unless the panel is only showing them.
+    void changed();
+    void showSwitches();
+    PlayerOptions m_options;
+    bool m_showing = false;
 };
 
 }  // namespace wildscope

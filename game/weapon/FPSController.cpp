@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
+#include "game/core/PlayerOptions.h"
 #include "game/weapon/CharacterMotor.h"
 
 namespace wildscope {
@@ -24,6 +25,9 @@ void FPSController::onStart() {
     motor = ws::Ref<CharacterMotor>(object().getComponentInParent<CharacterMotor>());
     if (auto* body = object().getComponent<ws::Rigidbody>()) body->setFreezeRotation(true);
     originalRotation = transform().localRotation();
+    const PlayerOptions options = PlayerOptions::stored();
+    lookScaleX = options.lookScaleX();
+    lookScaleY = options.lookScaleY();
 }
 
 void FPSController::onFrame() {
@@ -42,8 +46,8 @@ void FPSController::onFrame() {
         noisedeltaY = 0;
     }
 
-    rotationXtemp += mouseDirection.x * sensitivityX * sensitivityXMult + noisedeltaX * breathHolderVal;
-    rotationYtemp += mouseDirection.y * sensitivityY * sensitivityYMult + noisedeltaY * breathHolderVal;
+    rotationXtemp += mouseDirection.x * sensitivityX * sensitivityXMult * lookScaleX + noisedeltaX * breathHolderVal;
+    rotationYtemp += mouseDirection.y * sensitivityY * sensitivityYMult * lookScaleY + noisedeltaY * breathHolderVal;
     rotationX += (rotationXtemp - rotationX) / delayMouse * scale;
     rotationY += (rotationYtemp - rotationY) / delayMouse * scale;
     if (rotationX >= 360 || rotationX <= -360) {
@@ -137,6 +141,8 @@ void FPSController::reflect(ws::TypeBuilder<FPSController>& t) {
         .field("sensitivityYMult", &F::sensitivityYMult)
         .field("sensitivityX", &F::sensitivityX)
         .field("sensitivityY", &F::sensitivityY)
+        .field("lookScaleX", &F::lookScaleX)
+        .field("lookScaleY", &F::lookScaleY)
         .field("minimumX", &F::minimumX)
         .field("maximumX", &F::maximumX)
         .field("minimumY", &F::minimumY)

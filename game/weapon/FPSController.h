@@ -35,6 +35,9 @@ public:
     float sensitivityYMult = 1;
     float sensitivityX = 15;
     float sensitivityY = 15;
+    /// The player's look sensitivity and inversion (stored options, read at start).
+    float lookScaleX = 1;
+    float lookScaleY = 1;
     float minimumX = -360;
     float maximumX = 360;
     float minimumY = -60;

@@ -338,28 +338,65 @@ ws::Data mainPanel() {
 
 // ---- secondary panels --------------------------------------------------------------------------
 
+// A slider track of the settings panel with its fill and handle; `path` is where it will sit.
+ws::Data sliderTrack(const std::string& panel, const std::string& name, const std::string& path, int x, int y,
+                     int maxValue, int value, const char* method, Recs extra = {}) {
+    Recs kids = {node("Fill", {rt({0, 0}, {0, 0}, {0, 0}, V({1, 1}).d), image({0.96, 0.66, 0.2, 1}, {.raycast = false})}),
+                 node("Handle", {rt({0, 0}, {34, 44}, {1, 0.5}), image(kWhite, {.sprite = "button_normal", .kind = 1, .raycast = false})})};
+    append(kids, extra);
+    return node(name,
+                {rt({x, y}, {300, 24}), image({0.12, 0.12, 0.12, 1}),
+                 comp("Slider", rec({{"minValue", 0}, {"maxValue", maxValue}, {"wholeNumbers", true}, {"value", value}, {"fillRect", path + "/Fill"},
+                                     {"handleRect", path + "/Handle"}, {"onValueChanged", {bind(panel, "SettingPanel", method)}}}))},
+                kids);
+}
+
+// A labelled slider of the settings panel: a caption above the track.
+ws::Data optionSlider(const std::string& panel, const std::string& name, const std::string& caption, int x, int y,
+                      int maxValue, int value, const char* method, Recs extra = {}) {
+    ws::Data track = sliderTrack(panel, name, panel + "/" + name + "Row/" + name, x, y, maxValue, value, method, extra);
+    return node(name + "Row", {rt({0, 0}, {0, 0}, {0.5, 0.5})},
+                {label(name + "Caption", caption, {x, y + 38}, {320, 32}, {22, kLight}), track});
+}
+
+// A switch of the settings panel: a button whose caption shows its state.
+ws::Data optionSwitch(const std::string& panel, const std::string& name, const std::string& caption, V pos, const char* method) {
+    return button(name, caption, pos, {320, 56}, {bind(panel, "SettingPanel", method), click()}, {.font = 22});
+}
+
 ws::Data settingsPanel() {
     const std::string p = "Canvas/SettingsPanel";
-    ws::Data slider = node(
-        "MySLider",
-        {rt({0, 40}, {380, 24}), image({0.12, 0.12, 0.12, 1}),
-         comp("Slider", rec({{"minValue", 0}, {"maxValue", 5}, {"wholeNumbers", true}, {"value", 5}, {"fillRect", p + "/MySLider/Fill"},
-                             {"handleRect", p + "/MySLider/Handle"}, {"onValueChanged", {bind(p, "SettingPanel", "QualityFun")}}}))},
-        {node("Fill", {rt({0, 0}, {0, 0}, {0, 0}, V({1, 1}).d), image({0.96, 0.66, 0.2, 1}, {.raycast = false})}),
-         node("Handle", {rt({0, 0}, {34, 44}, {1, 0.5}), image(kWhite, {.sprite = "button_normal", .kind = 1, .raycast = false})})});
-    return modal("SettingsPanel", {600, 470},
-                 {label("SettingsTitle", "SETTINGS", {0, 180}, {500, 56}, {40, kGold, 4, true}),
-                  label("QualityLabel", "GRAPHICS QUALITY", {0, 90}, {500, 34}, {24, kLight}), slider,
-                  label("QualityLow", "LOW", {-252, 40}, {60, 30}, {18, kGrey, 5}),
-                  label("QualityHigh", "HIGH", {257, 40}, {70, 30}, {18, kGrey, 3}),
-                  button("SoundBtn", "\u266A SOUND", {-130, -40}, {230, 64}, {bind(p, "SettingPanel", "Soundfun"), click()}, {.font = 26}),
-                  button("MusicBtn", "MUSIC", {130, -40}, {230, 64}, {bind(p, "SettingPanel", "Musicfun"), click()}, {.font = 26}),
-                  label("SoundHint", "Sound pauses and resumes every sound of the game", {0, -92}, {520, 28}, {17, kGrey}),
-                  button("ConsentBtn", "PRIVACY CONSENT", {0, -140}, {300, 56}, {click(), bind(p + "/ConsentBtn", "MiniGameIndex", "LoadScene")},
+    ws::Data slider = sliderTrack(p, "MySLider", p + "/MySLider", -190, 165, 5, 5, "QualityFun");
+    return modal("SettingsPanel", {820, 640},
+                 {label("SettingsTitle", "SETTINGS", {0, 272}, {500, 56}, {40, kGold, 4, true}),
+                  label("QualityLabel", "GRAPHICS QUALITY", {-190, 203}, {320, 32}, {22, kLight}), slider,
+                  label("QualityLow", "LOW", {-320, 134}, {60, 26}, {15, kGrey, 3}),
+                  label("QualityHigh", "HIGH", {-60, 134}, {70, 26}, {15, kGrey, 5}),
+                  optionSlider(p, "SensitivitySlider", "LOOK SENSITIVITY", 190, 165, 12, 4, "SensitivityFun",
+                               {label("SensitivityValue", "100%", {0, -30}, {90, 26}, {16, kGold})}),
+                  optionSlider(p, "MasterSlider", "MASTER VOLUME", -190, 80, 10, 10, "MasterVolumeFun"),
+                  optionSlider(p, "MusicSlider", "MUSIC VOLUME", 190, 80, 10, 10, "MusicVolumeFun"),
+                  optionSlider(p, "EffectsSlider", "EFFECTS VOLUME", -190, -5, 10, 10, "EffectsVolumeFun"),
+                  optionSwitch(p, "InvertBtn", "INVERT LOOK: OFF", {190, 0}, "InvertFun"),
+                  optionSwitch(p, "BatteryBtn", "BATTERY SAVER: OFF", {-190, -85}, "BatteryFun"),
+                  optionSwitch(p, "ColorBlindBtn", "LOCK SHAPES: OFF", {190, -85}, "ColorBlindFun"),
+                  button("SoundBtn", "\u266A SOUND", {-190, -160}, {320, 56}, {bind(p, "SettingPanel", "Soundfun"), click()}, {.font = 22}),
+                  button("MusicBtn", "MUSIC", {190, -160}, {320, 56}, {bind(p, "SettingPanel", "Musicfun"), click()}, {.font = 22}),
+                  label("SoundHint", "Sound pauses and resumes every sound of the game", {0, -205}, {620, 28}, {17, kGrey}),
+                  button("ConsentBtn", "PRIVACY CONSENT", {-160, -262}, {300, 56}, {click(), bind(p + "/ConsentBtn", "MiniGameIndex", "LoadScene")},
                          {.font = 22, .comps = {comp("MiniGameIndex")}}),
-                  button("SettingsClose", "CLOSE", {0, -205}, {220, 56}, {setActive(p, false), setActive(kAdIcon, true), click()},
+                  button("SettingsClose", "CLOSE", {160, -262}, {300, 56}, {setActive(p, false), setActive(kAdIcon, true), click()},
                          {.font = 24})},
-                 false, {comp("SettingPanel", rec({{"MySLider", p + "/MySLider"}}))});
+                 false,
+                 {comp("SettingPanel", rec({{"MySLider", p + "/MySLider"},
+                                            {"SensitivitySlider", p + "/SensitivitySliderRow/SensitivitySlider"},
+                                            {"MasterSlider", p + "/MasterSliderRow/MasterSlider"},
+                                            {"MusicSlider", p + "/MusicSliderRow/MusicSlider"},
+                                            {"EffectsSlider", p + "/EffectsSliderRow/EffectsSlider"},
+                                            {"InvertLabel", p + "/InvertBtn/Label"},
+                                            {"BatteryLabel", p + "/BatteryBtn/Label"},
+                                            {"ColorBlindLabel", p + "/ColorBlindBtn/Label"},
+                                            {"SensitivityValue", p + "/SensitivitySliderRow/SensitivitySlider/SensitivityValue"}}))});
 }
 
 ws::Data ratePanel() {

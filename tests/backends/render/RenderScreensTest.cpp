@@ -175,6 +175,30 @@ TEST_F(RenderScreens, FullResolutionTerrainLooksLikeTheChunkedOne) {
     EXPECT_LT(double(diff) / double(full.rgba.size() / 4), 6.0);
 }
 
+TEST_F(RenderScreens, LoweredRenderScaleKeepsThePictureAndTheOverlaySharp) {
+    TestTerrainSceneOptions o;
+    o.label = false;
+    buildTestTerrainScene(*renderer, o);
+    ImageData full = frame();
+    renderer->setRenderScale(0.5f);
+    auto bar = [&] {
+        OverlayQuad q;
+        q.rect = {100, 100, 1, 40};  // one pixel wide: a blurred copy would smear it
+        q.color = {1, 0, 1, 1};
+        renderer->drawQuad(q);
+    };
+    ImageData half = frame(bar);
+    save("render_scale_half");
+    ASSERT_EQ(half.width, full.width);
+    ASSERT_EQ(half.height, full.height);
+    long diff = 0;
+    for (size_t i = 0; i < full.rgba.size(); i += 4) diff += std::abs(int(full.rgba[i + 1]) - int(half.rgba[i + 1]));
+    EXPECT_LT(double(diff) / double(full.rgba.size() / 4), 12.0);  // the same view, only softer
+    EXPECT_TRUE(near(px(100, 120), {1, 0, 1, 1}, 8));
+    EXPECT_FALSE(near(px(102, 120), {1, 0, 1, 1}, 60));
+    renderer->setRenderScale(1.0f);
+}
+
 TEST_F(RenderScreens, OverlayFillsClipsAndMeshes) {
     CameraDesc c;
     c.clearFlags = ClearFlags::SolidColor;
