@@ -29,6 +29,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/backends/RoundShapes.h"
 #include "engine/core/Log.h"
 #include "engine/physics/LayerMatrix.h"
 #include "engine/physics/PhysicsSlots.h"
@@ -387,6 +388,38 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// A character move reaching further than this (metres) queries the world pass by pass.
+constexpr float kNearbyReach = 25.0f;
+
+// The solid colliders round one character move (see BulletPhysicsServer::gatherNearby).
+struct Nearby {
+    bool active = false;
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+    std::vector<btCollisionObject*> objects;
+    void clear() {
+        active = false;
+        objects.clear();
+    }
+    // Whether a query box lies inside the gathered box, so the gathered colliders are all it can meet.
+    bool covers(const btVector3& a, const btVector3& b) const {
+        return active && a.x() >= lo.x() && a.y() >= lo.y() && a.z() >= lo.z() && b.x() <= hi.x() && b.y() <= hi.y() &&
+               b.z() <= hi.z();
+    }
+    static bool touches(const btCollisionObject* o, const btVector3& a, const btVector3& b) {
+        const btBroadphaseProxy* p = o->getBroadphaseHandle();
+        return TestAabbAgainstAabb2(a, b, p->m_aabbMin, p->m_aabbMax);
+    }
+};
+
+struct NearbyGather : btBroadphaseAabbCallback {
+    QueryFilter filter;
+    std::vector<btCollisionObject*>* out = nullptr;
+    bool process(const btBroadphaseProxy* p) override {
+        if (filter.accept(p)) out->push_back(static_cast<btCollisionObject*>(p->m_clientObject));
+        return true;
+    }
+};
+
 struct PairRecord {
     std::uint64_t lo = 0, hi = 0;
     ColliderId first, second;  // trigger and other, or a and b
@@ -402,9 +435,15 @@ PairRecord makePair(const ColliderEntry& first, const ColliderEntry& second) {
 // Pairs whose contacts nobody reads get no narrow phase: solid pairs without a dynamic body
 // (kinematic or character against scenery or each other: characters sweep for themselves) and
 // triggers touched by nothing that moves. Asked again each step, so a body turning dynamic counts.
+// A trigger pair of spheres and capsules is settled by roundShapesOverlap instead of contact
+// manifolds; such pairs that overlap are listed in `roundTriggers` during the step.
 class EventPairsDispatcher final : public btCollisionDispatcher {
 public:
-    using btCollisionDispatcher::btCollisionDispatcher;
+    explicit EventPairsDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        setNearCallback(nearCallback);
+    }
+    std::vector<std::pair<const ColliderEntry*, const ColliderEntry*>> roundTriggers;
+
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         if (!btCollisionDispatcher::needsCollision(a, b)) return false;
         const ColliderEntry* ea = entryOf(a);
@@ -413,6 +452,26 @@ public:
         if (ea->trigger || eb->trigger) return ea->body || ea->character || eb->body || eb->character;
         auto dynamic = [](const ColliderEntry& e) { return e.body && !e.body->effectiveKinematic(); };
         return dynamic(*ea) || dynamic(*eb);
+    }
+
+private:
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+        auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const ColliderEntry* ea = entryOf(a);
+        const ColliderEntry* eb = entryOf(b);
+        if (!ea || !eb || !(ea->trigger || eb->trigger) || !isRoundShape(*a->getCollisionShape()) ||
+            !isRoundShape(*b->getCollisionShape())) {
+            defaultNearCallback(pair, d, info);
+            return;
+        }
+        if (pair.m_algorithm) {  // left from before a shape change
+            pair.m_algorithm->~btCollisionAlgorithm();
+            d.freeCollisionAlgorithm(pair.m_algorithm);
+            pair.m_algorithm = nullptr;
+        }
+        if (d.needsCollision(a, b) && roundShapesOverlap(*a, *b))
+            static_cast<EventPairsDispatcher&>(d).roundTriggers.emplace_back(ea, eb);
     }
 };
 
@@ -478,6 +537,7 @@ public:
             b.pendingAngularAccel = {};
             b.preStepVelocity = toWs(rb->getLinearVelocity());
         });
+        m_dispatcher.roundTriggers.clear();
         m_world.stepSimulation(dt, 0, dt);
         collectEvents();
         return m_events;
@@ -1284,7 +1344,18 @@ private:
         cb.direction = toBt(delta / len);
         auto* shape = static_cast<const btConvexShape*>(c.collider->shape.shape.get());
         btTransform a(btQuaternion::getIdentity(), toBt(from)), b(btQuaternion::getIdentity(), toBt(from + delta));
-        m_world.convexSweepTest(shape, a, b, cb, 0);
+        btVector3 lo, hi, lo2, hi2;
+        shape->getAabb(a, lo, hi);
+        shape->getAabb(b, lo2, hi2);
+        lo.setMin(lo2);
+        hi.setMax(hi2);
+        if (m_near.covers(lo, hi)) {
+            for (btCollisionObject* o : m_near.objects)
+                if (m_near.touches(o, lo, hi))
+                    btCollisionWorld::objectQuerySingle(shape, a, b, o, o->getCollisionShape(), o->getWorldTransform(), cb, 0);
+        } else {
+            m_world.convexSweepTest(shape, a, b, cb, 0);
+        }
         if (!cb.hit) return out;
         out.hit = true;
         out.distance = cb.m_closestHitFraction * len;
@@ -1318,7 +1389,14 @@ private:
             PenetrationCallback cb;
             cb.filter = {m_layers.mask(c.collider->layer), false, o};
             cb.self = o;
-            m_world.contactTest(o, cb);
+            btVector3 lo, hi;
+            o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+            if (m_near.covers(lo, hi)) {
+                for (btCollisionObject* other : m_near.objects)
+                    if (m_near.touches(other, lo, hi)) m_world.contactPairTest(o, other, cb);
+            } else {
+                m_world.contactTest(o, cb);
+            }
             if (cb.depth < 1e-4f) break;
             pos += toWs(cb.push) * (float(cb.depth) + c.skin * 0.5f);
         }
@@ -1369,16 +1447,35 @@ private:
         return pos;
     }
 
+    // Gathers the solid colliders a move from `c`'s place could touch: everything the capsule
+    // may reach going `reach` metres any way. Nothing when that is too far to be worth it.
+    void gatherNearby(const CharacterEntry& c, float reach) {
+        m_near.clear();
+        if (!(reach < kNearbyReach)) return;
+        btCollisionObject* o = c.collider->object.get();
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), m_near.lo, m_near.hi);
+        m_near.lo -= btVector3(reach, reach, reach);
+        m_near.hi += btVector3(reach, reach, reach);
+        NearbyGather cb;
+        cb.filter = {m_layers.mask(c.collider->layer), false, o};
+        cb.out = &m_near.objects;
+        m_broadphase.aabbTest(m_near.lo, m_near.hi, cb);
+        m_near.active = true;
+    }
+
     std::uint32_t move(CharacterEntry& c, Vec3 d) {
         ColliderEntry& e = *c.collider;
         btCollisionObject* o = e.object.get();
         Vec3 start = toWs(o->getWorldTransform().getOrigin());
-        Vec3 pos = recover(c, start);
         bool wasGrounded = c.flags & kCollidedBelow;
         float cosSlope = std::cos(c.slopeLimit * math::kDeg2Rad) - 1e-4f;
-        std::uint32_t flags = kCollidedNone;
         Vec3 horizontal{d.x, 0, d.z};
         float horizontalLen = horizontal.length();
+        // One broadphase query serves the whole move; a pass that leaves its box asks the world.
+        float snapReach = wasGrounded ? std::max(c.stepOffset, horizontalLen * std::tan(c.slopeLimit * math::kDeg2Rad)) : 0.0f;
+        gatherNearby(c, 2 * d.length() + 2 * c.stepOffset + snapReach + 8 * c.skin + c.radius);
+        Vec3 pos = recover(c, start);
+        std::uint32_t flags = kCollidedNone;
         float rise = std::max(d.y, 0.0f), fall = std::max(-d.y, 0.0f);
 
         // Up pass: the upward part of the move, plus the step height when walking on ground.
@@ -1420,6 +1517,7 @@ private:
             }
         }
 
+        m_near.clear();
         place(e, pos, Quat::identity());
         return flags;
     }
@@ -1474,6 +1572,8 @@ private:
                                 toWs(p.m_normalWorldOnB), impulse});
         }
 
+        for (const auto& [a, b] : m_dispatcher.roundTriggers) triggers.push_back(a->trigger ? makePair(*a, *b) : makePair(*b, *a));
+        m_dispatcher.roundTriggers.clear();
         std::sort(triggers.begin(), triggers.end());
         triggers.erase(std::unique(triggers.begin(), triggers.end(), [](auto& x, auto& y) { return x.sameAs(y); }),
                        triggers.end());
@@ -1551,6 +1651,7 @@ private:
     std::vector<ColliderEntry*> m_grids;  // heightfield colliders, walked by rays directly
     std::array<int, 32> m_objectsPerLayer{};
     std::uint32_t m_objectLayers = 0;  // layers with a collider in the world that is not a heightfield
+    Nearby m_near;                     // during a character move only
 };
 
 }  // namespace

@@ -431,6 +431,60 @@ TEST(BulletPhysics, CharacterSlidesAlongWallsAndClimbsSteps) {
     (void)wall;
 }
 
+// Spheres and capsules meeting a round trigger, a centimetre either side of touching: side by
+// side, cap to cap, crossed at an angle and turned by their object's rotation.
+TEST(BulletPhysics, RoundTriggersOverlapExactlyWhenTheyTouch) {
+    struct Case {
+        const char* name;
+        ShapeDef trigger;
+        Quat triggerTurn;
+        ShapeDef other;
+        Quat otherTurn;
+        Vec3 touchingAt;  // where the other's centre just touches the trigger at the origin
+        Vec3 away;        // unit direction in which moving it separates them
+    };
+    const Quat none = Quat::identity();
+    const Quat lieDown = Quat::euler(0, 0, 90);
+    const Case cases[] = {
+        {"sphere-sphere", SphereShape{1.0f}, none, SphereShape{0.3f}, none, {1.3f, 0, 0}, {1, 0, 0}},
+        {"sphere beside a capsule", CapsuleShape{0.5f, 2.0f, Axis::Y}, none, SphereShape{0.3f}, none, {0.8f, 0.2f, 0}, {1, 0, 0}},
+        {"sphere over a capsule's cap", CapsuleShape{0.5f, 2.0f, Axis::Y}, none, SphereShape{0.3f}, none, {0, 1.3f, 0}, {0, 1, 0}},
+        {"sphere off a lying capsule's end", CapsuleShape{0.5f, 2.0f, Axis::Y}, lieDown, SphereShape{0.3f}, none, {-(0.5f + 0.8f), 0, 0}, {-1, 0, 0}},
+        {"capsule x against capsule z", CapsuleShape{0.4f, 3.0f, Axis::X}, none, CapsuleShape{0.2f, 3.0f, Axis::Z}, none, {0.3f, 0.6f, -0.4f}, {0, 1, 0}},
+        {"parallel capsules", CapsuleShape{0.4f, 2.0f, Axis::Y}, none, CapsuleShape{0.4f, 1.8f, Axis::Y}, none, {0.8f, 1.0f, 0}, {1, 0, 0}},
+        {"capsule cap under a sphere", SphereShape{2.0f}, none, CapsuleShape{0.4f, 1.8f, Axis::Y}, none, {0, -(2.0f + 0.9f), 0}, {0, -1, 0}},
+        {"lying capsule across a cap", CapsuleShape{0.5f, 2.0f, Axis::Y}, none, CapsuleShape{0.5f, 2.0f, Axis::Y}, lieDown, {0, 1.5f, 0}, {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        for (float gap : {-0.01f, 0.01f}) {
+            auto p = createBulletPhysics();
+            ColliderDef t;
+            t.shape = c.trigger;
+            t.rotation = c.triggerTurn;
+            t.isTrigger = true;
+            p->createCollider(t);
+            ColliderDef o;
+            o.shape = c.other;
+            o.rotation = c.otherTurn;
+            o.position = c.touchingAt + c.away * gap;
+            p->createBody(p->createCollider(o), {.useGravity = false, .isKinematic = true});
+            EXPECT_EQ(p->step(kDt).triggers.size(), gap < 0 ? 1u : 0u) << c.name << ", gap " << gap;
+        }
+    }
+}
+
+// A move too long for one gathered neighbourhood still stops at the wall.
+TEST(BulletPhysics, LongCharacterMoveStopsAtTheWall) {
+    auto p = createBulletPhysics();
+    p->createCollider(box({0, -0.5f, 0}, {60, 0.5f, 60}));
+    p->createCollider(box({40, 1, 0}, {0.5f, 1, 10}));
+    CharacterId ch = p->createCharacter({.position = {0, 1.05f, 0}, .radius = 0.4f, .height = 1.8f});
+    p->moveCharacter(ch, {0, -0.2f, 0});
+    ASSERT_TRUE(p->characterGrounded(ch));
+    EXPECT_TRUE(p->moveCharacter(ch, {50, 0, 0}) & kCollidedSides);
+    EXPECT_NEAR(p->characterPosition(ch).x, 39.5f - 0.4f - 0.02f, 0.015f);
+}
+
 TEST(BulletPhysics, CharacterEntersTriggersAndIsHitByRays) {
     auto p = createBulletPhysics();
     p->createCollider(box({0, -0.5f, 0}, {20, 0.5f, 20}));
