@@ -7,6 +7,7 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -52,6 +53,36 @@ struct CrowdDeleter {
 };
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Puts each polygon's largest detail triangles first. Every update the crowd finds each agent's
+// height by walking its polygon's triangles until one holds the agent, and a big polygon on
+// hilly ground carries a couple of hundred: most agents now stop within the first few.
+void sortDetailTriangles(const dtMeshTile& tile) {
+    // The tile's bytes were allocated here and handed to the mesh; only the order changes.
+    auto* tris = const_cast<unsigned char*>(tile.detailTris);
+    struct Tri {
+        float area;
+        std::array<unsigned char, 4> bytes;
+    };
+    std::vector<Tri> buf;
+    for (int i = 0; i < tile.header->detailMeshCount; ++i) {
+        const dtPoly& poly = tile.polys[i];
+        const dtPolyDetail& pd = tile.detailMeshes[i];
+        if (pd.triCount < 4) continue;
+        buf.clear();
+        for (unsigned int j = 0; j < pd.triCount; ++j) {
+            const unsigned char* t = &tris[(pd.triBase + j) * 4];
+            const float* v[3];
+            for (int k = 0; k < 3; ++k)
+                v[k] = t[k] < poly.vertCount ? &tile.verts[poly.verts[t[k]] * 3]
+                                             : &tile.detailVerts[(pd.vertBase + (t[k] - poly.vertCount)) * 3];
+            buf.push_back({std::abs(dtTriArea2D(v[0], v[1], v[2])), {t[0], t[1], t[2], t[3]}});
+        }
+        std::stable_sort(buf.begin(), buf.end(), [](const Tri& a, const Tri& b) { return a.area > b.area; });
+        for (unsigned int j = 0; j < pd.triCount; ++j) std::memcpy(&tris[(pd.triBase + j) * 4], buf[j].bytes.data(), 4);
+    }
+}
+
 Vec3 toVec(const float* p) { return {p[0], p[1], p[2]}; }
 void fromVec(Vec3 v, float* out) {
     out[0] = v.x;
@@ -296,6 +327,7 @@ bool DetourNavigation::installBlob(const NavBlob& blob, NavBakeResult& r) {
             Log::error("Navigation: tile " + std::to_string(t.x) + "," + std::to_string(t.z) + " was refused");
             return false;
         }
+        if (const dtMeshTile* tile = m_nav->getTileAt(t.x, t.z, 0)) sortDetailTriangles(*tile);
         ++r.tiles;
     }
     m_query.reset(dtAllocNavMeshQuery());
