@@ -59,6 +59,7 @@ struct ShapeData {
     std::unique_ptr<btCollisionShape> shape;
     Vec3 localOffset;  // from the pose to Bullet's shape origin (heightfields only)
     bool concave = false;
+    bool round = false;  // a sphere or a capsule (see RoundShapes.h)
     // Heightfield grid as Bullet sees it (padded), for the server's own ray walk.
     int gridWidth = 0;
     int gridLength = 0;
@@ -161,6 +162,7 @@ ShapeData buildShape(const ShapeDef& def) {
         out.minHeight = lo;
         out.maxHeight = hi;
     }
+    out.round = out.shape && isRoundShape(*out.shape);
     return out;
 }
 
@@ -427,6 +429,16 @@ struct PairRecord {
     bool sameAs(const PairRecord& o) const { return lo == o.lo && hi == o.hi; }
 };
 
+// Calls f on each record of sorted `a` that sorted `b` lacks, in one walk of both.
+template <class F>
+void forEachMissing(const std::vector<PairRecord>& a, const std::vector<PairRecord>& b, F&& f) {
+    auto j = b.begin();
+    for (const PairRecord& p : a) {
+        while (j != b.end() && *j < p) ++j;
+        if (j == b.end() || p < *j) f(p);
+    }
+}
+
 PairRecord makePair(const ColliderEntry& first, const ColliderEntry& second) {
     std::uint64_t a = first.id.key(), b = second.id.key();
     return {std::min(a, b), std::max(a, b), first.id, second.id};
@@ -460,8 +472,7 @@ private:
         auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         const ColliderEntry* ea = entryOf(a);
         const ColliderEntry* eb = entryOf(b);
-        if (!ea || !eb || !(ea->trigger || eb->trigger) || !isRoundShape(*a->getCollisionShape()) ||
-            !isRoundShape(*b->getCollisionShape())) {
+        if (!ea || !eb || !(ea->trigger || eb->trigger) || !ea->shape.round || !eb->shape.round) {
             defaultNearCallback(pair, d, info);
             return;
         }
@@ -1585,10 +1596,8 @@ private:
         auto contains = [](const std::vector<PairRecord>& v, const PairRecord& p) {
             return std::binary_search(v.begin(), v.end(), p);
         };
-        for (const PairRecord& p : triggers)
-            if (!contains(m_prevTriggers, p)) pushTrigger(p, true);
-        for (const PairRecord& p : m_prevTriggers)
-            if (!contains(triggers, p)) pushTrigger(p, false);
+        forEachMissing(triggers, m_prevTriggers, [&](const PairRecord& p) { pushTrigger(p, true); });
+        forEachMissing(m_prevTriggers, triggers, [&](const PairRecord& p) { pushTrigger(p, false); });
         m_prevTriggers = std::move(triggers);
 
         std::vector<PairRecord> touching;
