@@ -20,10 +20,6 @@ set(WS_LAYER_USES_platform services ui)
 set(WS_LAYER_EXCEPTIONS
   # old spelling kept for the code that still includes it
   "engine/core/Reflection.h>engine/scene/Reflection.h"
-  # colliders still take their bounds and triangles from the render layer's mesh types
-  "engine/physics/Collider.h>engine/render/RenderTypes.h"
-  "engine/physics/MeshCollider.cpp>engine/render/Mesh.h"
-  "engine/physics/MeshCollider.cpp>engine/render/Renderer.h"
 )
 
 # Every layer `layer` may include (itself and everything below it in the table) into `out`.

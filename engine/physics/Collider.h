@@ -10,8 +10,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/math/Bounds.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 

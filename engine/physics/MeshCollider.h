@@ -1,19 +1,37 @@
-// MeshCollider: a static triangle mesh from a mesh asset (or, when `mesh` is empty, the object's
-// MeshFilter), at the object's world scale. Depends on Collider and the render Mesh asset.
+// MeshCollider: a static triangle mesh, a mesh asset by name (or, when `mesh` is empty, the
+// object's own drawn mesh), at the object's world scale. Physics reads the triangles as plain
+// data through the source the engine installs (setTriangleSource), so it needs nothing of the
+// render layer that owns the meshes.
 // Limits: no convex hulls (`convex` is accepted but warned about); a rigid body on it is kinematic.
 #pragma once
 
-#include "engine/core/Object.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "engine/physics/Collider.h"
 
 namespace ws {
 
-class Mesh;
+class SceneObject;
 
 class MeshCollider : public Collider {
 public:
-    /// The triangles; empty uses the MeshFilter's mesh.
-    Ref<Mesh> mesh;
+    /// Triangles as a source hands them over; they stay owned by `owner`, whose `revision`
+    /// changes when they do.
+    struct Triangles {
+        const std::vector<Vec3>* positions = nullptr;
+        const std::vector<std::uint32_t>* indices = nullptr;
+        const void* owner = nullptr;
+        std::uint64_t revision = 0;
+    };
+    /// Finds the triangles of the mesh named `mesh` (empty: the object's own); false when none.
+    using TriangleSource = bool (*)(const SceneObject& object, const std::string& mesh, Triangles& out);
+    /// Installed once by the engine's type registration.
+    static void setTriangleSource(TriangleSource source);
+
+    /// The mesh asset's name; empty uses the object's own mesh.
+    std::string mesh;
     /// Not supported: the mesh stays concave (and static).
     bool convex = false;
 
@@ -24,7 +42,7 @@ protected:
     ShapeKey shapeKey(Vec3 scale) const override;
 
 private:
-    Mesh* source() const;
+    Triangles source() const;
 };
 
 }  // namespace ws

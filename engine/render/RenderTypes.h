@@ -11,6 +11,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/math/Affine2D.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
@@ -28,14 +29,6 @@ using ParticleSystemId = Handle<struct ParticleTag>;
 using LineId = Handle<struct LineTag>;
 using TrailId = Handle<struct TrailTag>;
 using TerrainId = Handle<struct TerrainTag>;
-
-/// Axis-aligned box given by centre and half extents.
-struct Bounds {
-    Vec3 center;
-    Vec3 extents;
-    /// Radius of the sphere around the box.
-    float radius() const { return extents.length(); }
-};
 
 /// Triangle mesh in the engine's left-handed space. Normals, uvs and colours are optional
 /// (empty = computed smooth normals, uv 0, white); when present they match positions in size.

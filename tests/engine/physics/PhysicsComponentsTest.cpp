@@ -14,10 +14,13 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/TerrainCollider.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderServer.h"
 #include "engine/scene/EngineTypes.h"
 #include "engine/terrain/Terrain.h"
 
@@ -124,6 +127,28 @@ TEST_F(PhysicsComponentsTest, RayHitsMapBackToTheirComponents) {
     engine->frame();
     ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 18.0f, 0.02f);
+}
+
+// Mesh colliders read render meshes, by asset name or from the object's MeshFilter; without
+// either there is nothing to collide with, and the log says so.
+TEST_F(PhysicsComponentsTest, MeshCollidersTakeTheTrianglesOfRenderMeshes) {
+    engine->addModule(std::make_unique<RenderModule>(createNullRenderServer()));  // loads mesh assets
+    load(R"({ "objects": [
+      { "name": "Rock", "position": [0, 0, 5],
+        "components": [ { "type": "MeshFilter", "fields": { "mesh": "cube" } }, { "type": "MeshCollider" } ] },
+      { "name": "Slab", "position": [3, 0, 5], "scale": [2, 2, 2],
+        "components": [ { "type": "MeshCollider", "fields": { "mesh": "cube" } } ] },
+      { "name": "Bare", "position": [-3, 0, 5], "components": [ { "type": "MeshCollider" } ] }
+    ] })");
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider.getOrNull(), find("Rock")->getComponent<MeshCollider>());
+    EXPECT_NEAR(hit.distance, 4.5f, 0.02f);
+    ASSERT_TRUE(Physics::raycast({3, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->objectName(), "Slab");
+    EXPECT_NEAR(hit.distance, 4.0f, 0.02f);  // the unit cube at twice the size
+    EXPECT_FALSE(Physics::raycast({-3, 0, 0}, {0, 0, 1}, hit, 20));
+    EXPECT_EQ(Log::count(LogLevel::Error, "MeshCollider on 'Bare' has no mesh"), 1);
 }
 
 TEST_F(PhysicsComponentsTest, CollisionEnterSeenFromEachSide) {
