@@ -390,6 +390,10 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Padding of a moving box in Bullet's tree, metres, for colliders up to 5 m across (bigger ones
+// get more, see place()).
+constexpr btScalar kTreePadding = 0.25f;
+
 // A character move reaching further than this (metres) queries the world pass by pass.
 constexpr float kNearbyReach = 25.0f;
 
@@ -510,7 +514,7 @@ public:
         // Bullet re-fits a moving box in its tree (and looks for new pairs) each time the box
         // leaves its padding; its default 5 cm is less than an animal walks in a step. The
         // narrow phase sorts out the extra pairs a wider padding lets through.
-        gDbvtMargin = btScalar(0.25);
+        gDbvtMargin = kTreePadding;
     }
 
     ~BulletPhysicsServer() override {
@@ -1277,7 +1281,19 @@ private:
 
     void place(ColliderEntry& e, Vec3 position, Quat rotation) {
         setObjectTransform(e, position, rotation);
-        if (e.inWorld) m_world.updateSingleAabb(e.object.get());  // queries see the move at once
+        if (!e.inWorld) return;
+        // Queries see the move at once. A box re-fitted in the tree is checked there for new
+        // pairs, which costs a big one (an animal's awareness sphere) dearly: its padding grows
+        // with its size, so it is re-fitted about as seldom as a small collider walking as fast.
+        btVector3 lo, hi;
+        e.object->getCollisionShape()->getAabb(e.object->getWorldTransform(), lo, hi);
+        const btVector3 size = hi - lo;
+        const btScalar padding =
+            std::clamp(btScalar(0.05) * std::max({size.x(), size.y(), size.z()}), kTreePadding, btScalar(2));
+        const btScalar normal = gDbvtMargin;
+        gDbvtMargin = padding;
+        m_world.updateSingleAabb(e.object.get());
+        gDbvtMargin = normal;
     }
 
     static Pose poseOf(const ColliderEntry& e) {
