@@ -411,9 +411,10 @@ struct Nearby {
         return active && a.x() >= lo.x() && a.y() >= lo.y() && a.z() >= lo.z() && b.x() <= hi.x() && b.y() <= hi.y() &&
                b.z() <= hi.z();
     }
+    // Whether a collider's box in the tree meets a query box, as the world's own queries test it.
     static bool touches(const btCollisionObject* o, const btVector3& a, const btVector3& b) {
-        const btBroadphaseProxy* p = o->getBroadphaseHandle();
-        return TestAabbAgainstAabb2(a, b, p->m_aabbMin, p->m_aabbMax);
+        const auto* p = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+        return Intersect(p->leaf->volume, btDbvtVolume::FromMM(a, b));
     }
 };
 
