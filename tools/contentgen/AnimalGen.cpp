@@ -1,9 +1,11 @@
 #include "AnimalGen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "AnimalRigs.h"
@@ -34,13 +36,11 @@ bool write(const std::string& path, const std::string& text) {
     return bool(f);
 }
 
-std::string model(const std::vector<animalrig::Part>& parts) {
-    std::ostringstream o;
-    o << "{\n \"parts\": [\n";
+void partsJson(std::ostringstream& o, const std::vector<animalrig::Part>& parts, const char* indent) {
     for (size_t i = 0; i < parts.size(); ++i) {
         const animalrig::Part& p = parts[i];
         const std::string shape = p.shape;
-        o << "  {\"shape\": \"" << shape << "\", \"position\": " << vec(p.position) << ", \"color\": \"" << p.color << "\"";
+        o << indent << "{\"shape\": \"" << shape << "\", \"position\": " << vec(p.position) << ", \"color\": \"" << p.color << "\"";
         if (shape == "box") o << ", \"size\": " << vec(p.size);
         else o << ", \"radius\": " << num(p.radius) << ", \"segments\": " << p.segments;
         if (shape == "cylinder" || shape == "cone") o << ", \"height\": " << num(p.height);
@@ -48,7 +48,89 @@ std::string model(const std::vector<animalrig::Part>& parts) {
         if (!(p.scale == ws::Vec3{1, 1, 1})) o << ", \"scale\": " << vec(p.scale);
         o << "}" << (i + 1 < parts.size() ? "," : "") << "\n";
     }
-    o << " ]\n}\n";
+}
+
+// ---- far meshes: an animal small on screen is one mesh on its body bone, every bone's parts in
+// their rest places with fewer sides; the other bones draw nothing then. The size on screen is
+// measured on one sphere round the whole animal, so all its bones switch together.
+struct Far {
+    std::vector<animalrig::Part> parts;  ///< empty: the bone draws nothing far away
+    float below = 0;
+    ws::Vec3 centre;
+    float radius = 0;
+};
+
+// Share of the view's height under which the body takes over; the other bones leave a little
+// later, so a frame on the edge shows a bone twice rather than not at all.
+constexpr float kBodyFarBelow = 0.03f;
+constexpr float kBoneFarBelow = 0.025f;
+
+/// Where a bone sits in the body bone's space (the body itself at zero).
+ws::Vec3 offsetInBody(const std::vector<animalrig::Bone>& all, const animalrig::Bone& b) {
+    ws::Vec3 at{};
+    for (const animalrig::Bone* c = &b; c && !c->parent.empty();) {
+        at = at + c->position;
+        const animalrig::Bone* up = nullptr;
+        for (const animalrig::Bone& o : all)
+            if (o.name == c->parent) up = &o;
+        c = up;
+    }
+    return at;
+}
+
+/// Box round every part of the animal in the body's space (parts reach as far as their size).
+void animalBox(const std::vector<animalrig::Bone>& all, ws::Vec3& lo, ws::Vec3& hi) {
+    lo = ws::Vec3{1e9f, 1e9f, 1e9f};
+    hi = ws::Vec3{-1e9f, -1e9f, -1e9f};
+    for (const animalrig::Bone& b : all)
+        for (const animalrig::Part& p : b.parts) {
+            const std::string shape = p.shape;
+            ws::Vec3 half = shape == "box" ? p.size * 0.5f : ws::Vec3{p.radius, std::max(p.radius, p.height * 0.5f), p.radius};
+            half = ws::Vec3{half.x * p.scale.x, half.y * p.scale.y, half.z * p.scale.z};
+            const float reach = std::max({half.x, half.y, half.z});  // rotated parts: their longest side any way
+            const ws::Vec3 c = offsetInBody(all, b) + p.position;
+            lo = ws::Vec3{std::min(lo.x, c.x - reach), std::min(lo.y, c.y - reach), std::min(lo.z, c.z - reach)};
+            hi = ws::Vec3{std::max(hi.x, c.x + reach), std::max(hi.y, c.y + reach), std::max(hi.z, c.z + reach)};
+        }
+}
+
+/// The far mesh of each bone of `all`, in its order.
+std::vector<Far> farMeshes(const animalrig::Species& s, const std::vector<animalrig::Bone>& all) {
+    ws::Vec3 lo, hi;
+    animalBox(all, lo, hi);
+    const ws::Vec3 centre = (lo + hi) * 0.5f;
+    const float radius = (hi - lo).length() * 0.5f;
+    std::vector<Far> out;
+    for (const animalrig::Bone& b : all) {
+        // Bones sharing a model measure from the middle of their places.
+        ws::Vec3 sum{};
+        int alike = 0;
+        for (const animalrig::Bone& o : all)
+            if (animalrig::boneModel(s, o) == animalrig::boneModel(s, b)) sum = sum + offsetInBody(all, o), ++alike;
+        Far f;
+        f.radius = radius;
+        f.centre = centre - sum * (1.0f / float(alike));
+        f.below = b.parent.empty() ? kBodyFarBelow : kBoneFarBelow;
+        if (b.parent.empty())
+            for (const animalrig::Bone& o : all)
+                for (animalrig::Part p : o.parts) {
+                    p.position = offsetInBody(all, o) + p.position;
+                    p.segments = std::min(p.segments, 4);
+                    f.parts.push_back(p);
+                }
+        out.push_back(f);
+    }
+    return out;
+}
+
+std::string model(const std::vector<animalrig::Part>& parts, const Far& far) {
+    std::ostringstream o;
+    o << "{\n \"parts\": [\n";
+    partsJson(o, parts, "  ");
+    o << " ],\n \"far\": {\"below\": " << num(far.below) << ", \"centre\": " << vec(far.centre) << ", \"radius\": " << num(far.radius)
+      << ", \"parts\": [" << (far.parts.empty() ? "" : "\n");
+    partsJson(o, far.parts, "   ");
+    o << (far.parts.empty() ? "" : "  ") << "]}\n}\n";
     return o.str();
 }
 
@@ -219,7 +301,12 @@ bool generateAnimals(const std::string& out) {
     bool ok = true;
     for (const animalrig::Species& s : animalrig::kSpecies) {
         const auto all = animalrig::bones(s);
-        for (const animalrig::Bone& b : all) ok &= write(out + "/models/" + animalrig::boneModel(s, b) + ".json", model(b.parts));
+        const std::vector<Far> far = farMeshes(s, all);
+        std::set<std::string> written;  // bones alike share one model
+        for (size_t i = 0; i < all.size(); ++i) {
+            const std::string name = animalrig::boneModel(s, all[i]);
+            if (written.insert(name).second) ok &= write(out + "/models/" + name + ".json", model(all[i].parts, far[i]));
+        }
     }
     for (const Clip& c : clips()) ok &= write(out + "/animations/" + c.name + ".json", clipJson(c));
     uint64_t seed = 100;
