@@ -12,7 +12,9 @@
 #include "Dsp.h"
 #include "Rng.h"
 #include "engine/audio/Wav.h"
+#include "engine/core/Data.h"
 #include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
 
 namespace ws::contentgen {
 namespace {
@@ -51,8 +53,9 @@ void partsJson(std::ostringstream& o, const std::vector<animalrig::Part>& parts,
 }
 
 // ---- far meshes: an animal small on screen is one mesh on its body bone, every bone's parts in
-// their rest places with fewer sides; the other bones draw nothing then. The size on screen is
-// measured on one sphere round the whole animal, so all its bones switch together.
+// their rest places with fewer sides and without the smallest ones; the other bones draw nothing
+// then. The size on screen is measured on one sphere round the whole animal, so all its bones
+// switch together.
 struct Far {
     std::vector<animalrig::Part> parts;  ///< empty: the bone draws nothing far away
     float below = 0;
@@ -78,28 +81,52 @@ ws::Vec3 offsetInBody(const std::vector<animalrig::Bone>& all, const animalrig::
     return at;
 }
 
-/// Box round every part of the animal in the body's space (parts reach as far as their size).
-void animalBox(const std::vector<animalrig::Bone>& all, ws::Vec3& lo, ws::Vec3& hi) {
-    lo = ws::Vec3{1e9f, 1e9f, 1e9f};
-    hi = ws::Vec3{-1e9f, -1e9f, -1e9f};
+/// Every bone's parts in the body's space.
+std::vector<animalrig::Part> wholeAnimal(const std::vector<animalrig::Bone>& all) {
+    std::vector<animalrig::Part> out;
     for (const animalrig::Bone& b : all)
-        for (const animalrig::Part& p : b.parts) {
-            const std::string shape = p.shape;
-            ws::Vec3 half = shape == "box" ? p.size * 0.5f : ws::Vec3{p.radius, std::max(p.radius, p.height * 0.5f), p.radius};
-            half = ws::Vec3{half.x * p.scale.x, half.y * p.scale.y, half.z * p.scale.z};
-            const float reach = std::max({half.x, half.y, half.z});  // rotated parts: their longest side any way
-            const ws::Vec3 c = offsetInBody(all, b) + p.position;
-            lo = ws::Vec3{std::min(lo.x, c.x - reach), std::min(lo.y, c.y - reach), std::min(lo.z, c.z - reach)};
-            hi = ws::Vec3{std::max(hi.x, c.x + reach), std::max(hi.y, c.y + reach), std::max(hi.z, c.z + reach)};
+        for (animalrig::Part p : b.parts) {
+            p.position = offsetInBody(all, b) + p.position;
+            out.push_back(p);
         }
+    return out;
 }
+
+/// The parts as the game composes them, to measure what it will draw.
+ws::MeshData composed(const std::vector<animalrig::Part>& parts) {
+    std::ostringstream o;
+    o << "{\"parts\": [\n";
+    partsJson(o, parts, "");
+    o << "]}";
+    return ws::Mesh::fromModel(ws::parseJson(o.str()).data, "far mesh");
+}
+
+/// Longest side of a part (hip units).
+float extent(const animalrig::Part& p) {
+    const std::string shape = p.shape;
+    const float stretch = std::max({p.scale.x, p.scale.y, p.scale.z});
+    if (shape == "box") return std::max({p.size.x * p.scale.x, p.size.y * p.scale.y, p.size.z * p.scale.z});
+    if (shape == "sphere") return 2 * p.radius * stretch;
+    return std::max(2 * p.radius, p.height) * stretch;
+}
+
+// Parts shorter than this share of the animal's radius vanish far away (feet, ears, small tails).
+constexpr float kFarSmallestPart = 0.12f;
 
 /// The far mesh of each bone of `all`, in its order.
 std::vector<Far> farMeshes(const animalrig::Species& s, const std::vector<animalrig::Bone>& all) {
-    ws::Vec3 lo, hi;
-    animalBox(all, lo, hi);
-    const ws::Vec3 centre = (lo + hi) * 0.5f;
-    const float radius = (hi - lo).length() * 0.5f;
+    const std::vector<animalrig::Part> whole = wholeAnimal(all);
+    const ws::MeshData mesh = composed(whole);
+    const ws::Vec3 centre = mesh.bounds().center;
+    float radius = 0;
+    for (const ws::Vec3& p : mesh.positions) radius = std::max(radius, ws::distance(p, centre));
+    radius = std::ceil(radius * 1000 + 2) / 1000;  // still round the whole once written to three places
+    std::vector<animalrig::Part> farParts;
+    for (animalrig::Part p : whole) {
+        if (extent(p) < kFarSmallestPart * radius) continue;
+        p.segments = std::min(p.segments, std::string(p.shape) == "sphere" ? 4 : 3);
+        farParts.push_back(p);
+    }
     std::vector<Far> out;
     for (const animalrig::Bone& b : all) {
         // Bones sharing a model measure from the middle of their places.
@@ -111,13 +138,7 @@ std::vector<Far> farMeshes(const animalrig::Species& s, const std::vector<animal
         f.radius = radius;
         f.centre = centre - sum * (1.0f / float(alike));
         f.below = b.parent.empty() ? kBodyFarBelow : kBoneFarBelow;
-        if (b.parent.empty())
-            for (const animalrig::Bone& o : all)
-                for (animalrig::Part p : o.parts) {
-                    p.position = offsetInBody(all, o) + p.position;
-                    p.segments = std::min(p.segments, 4);
-                    f.parts.push_back(p);
-                }
+        if (b.parent.empty()) f.parts = farParts;
         out.push_back(f);
     }
     return out;
