@@ -18,6 +18,7 @@
 #include "engine/math/MathUtil.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
 #include "engine/scene/Engine.h"
 #include "engine/services/Analytics.h"
 #include "engine/platform/SimulatedAds.h"
@@ -429,9 +430,9 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
         need(1);
         const std::string& q = w[1];
         size_t args = 0;
-        if (q == "scene" || q == "timescale" || q == "memory") args = 0;
+        if (q == "scene" || q == "timescale" || q == "memory" || q == "draws") args = 0;
         else if (q == "active" || q == "text" || q == "pref" || q == "event" || q == "gui") args = 1;
-        else if (q == "log" || q == "ads") args = 2;
+        else if (q == "log" || q == "ads" || q == "draws-within") args = 2;
         else if (q == "field") args = 3;
         else bad("unknown query '" + q + "'");
         size_t valueWords = cmd == "expect" ? 1 : 0;
@@ -447,6 +448,18 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
         } else if (q == "memory") {
             a.kind = Answer::Kind::Number;
             a.number = double(residentKilobytes());
+        } else if (q == "draws" || q == "draws-within") {
+            // What the last frame drew: counted by the GL renderer, estimated headless.
+            auto* render = m_engine.module<ws::RenderModule>();
+            if (!render) bad("no render module is running");
+            const ws::RenderStats& st = render->server().stats();
+            if (q == "draws") {
+                a.kind = Answer::Kind::Raw;
+                a.text = std::to_string(st.drawCalls) + " calls, " + std::to_string(st.triangles) + " triangles";
+            } else {
+                a.kind = Answer::Kind::Bool;
+                a.flag = st.drawCalls <= integer(w[2]) && st.triangles <= integer(w[3]);
+            }
         } else if (q == "active") {
             a.kind = Answer::Kind::Bool;
             a.flag = findTarget(m_engine, w[2], nullptr)->activeInHierarchy();

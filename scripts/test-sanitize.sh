@@ -3,7 +3,8 @@
 # float-cast sanitizers, runs the tests, then fuzzes every target at once for WS_FUZZ_SECONDS (default 60).
 # So CI builds with both compilers: GCC in scripts/test.sh, clang here.
 # The GL driver (Mesa) keeps a few kilobytes it never frees, from modules it has unloaded by exit,
-# so leak checking is off for the cases that open a GL context (screenshots, the render contract).
+# so leak checking is off for the cases that open a GL context (screenshots, the render contract,
+# the window runs of the game).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -12,7 +13,7 @@ CC=clang-16 CXX=clang++-16 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DW
 cmake --build build-asan -j"$jobs"
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-gl='RenderScreens|render_screens|RenderServerContract'
+gl='RenderScreens|render_screens|RenderServerContract|^window\.'
 (cd build-asan && ctest --output-on-failure -j"$jobs" -E "$gl")
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$jobs" -R "$gl")
 # All five at once: a minute of wall time however few cores CI has.

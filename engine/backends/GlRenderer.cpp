@@ -793,28 +793,28 @@ void GlRenderer::drawMeshes(const CameraView& v, Vec3 eye, bool transparentPass)
         float dist;
     };
     std::vector<Item> items;
-    auto isTransparent = [&](MaterialId id) {
+    auto inPass = [&](MaterialId id) {
         const MaterialDesc* m = material(id);
-        return m && m->shader == ShaderKind::Transparent;
+        if (m && m->shader == ShaderKind::Sky) return false;
+        return (m && m->shader == ShaderKind::Transparent) == transparentPass;
     };
-    auto skip = [&](MaterialId id) {
-        const MaterialDesc* m = material(id);
-        return m && m->shader == ShaderKind::Sky;
+    // Each copy draws its mesh, its far mesh or nothing, by its size on screen.
+    const float focal = v.projection.at(1, 1);
+    auto add = [&](MaterialId mat, MeshId mesh, const Mat4& world, float dist) {
+        const MeshId drawn = meshAt(mesh, world, eye, focal);
+        if (drawn && m_meshes.count(drawn.key())) items.push_back({mat, drawn, materialLook(mat), &world, dist});
     };
     for (InstanceId id : v.instances) {
         const InstanceRecord* r = instances().get(id);
-        if (!r || skip(r->desc.material) || isTransparent(r->desc.material) != transparentPass) continue;
-        if (!m_meshes.count(r->desc.mesh.key())) continue;
-        items.push_back({r->desc.material, r->desc.mesh, materialLook(r->desc.material), &r->desc.world, distance(eye, r->worldBounds.center)});
+        if (r && inPass(r->desc.material)) add(r->desc.material, r->desc.mesh, r->desc.world, distance(eye, r->worldBounds.center));
     }
     for (const CameraView::BatchCopies& bc : v.batches) {
         const BatchRecord* r = batches().get(bc.batch);
-        if (!r || skip(r->desc.material) || isTransparent(r->desc.material) != transparentPass) continue;
-        if (!m_meshes.count(r->desc.mesh.key())) continue;
+        if (!r || !inPass(r->desc.material)) continue;
         for (uint32_t c : bc.copies) {
             if (c >= r->desc.worlds.size()) continue;
             float d = transparentPass && c < r->worldBounds.size() ? distance(eye, r->worldBounds[c].center) : 0.0f;
-            items.push_back({r->desc.material, r->desc.mesh, materialLook(r->desc.material), &r->desc.worlds[c], d});
+            add(r->desc.material, r->desc.mesh, r->desc.worlds[c], d);
         }
     }
     if (items.empty()) return;

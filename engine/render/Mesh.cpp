@@ -1,5 +1,7 @@
 #include "engine/render/Mesh.h"
 
+#include <cmath>
+
 #include "engine/core/Data.h"
 #include "engine/core/Log.h"
 #include "engine/math/MathUtil.h"
@@ -28,17 +30,45 @@ void Mesh::setData(MeshData data) {
     ++m_revision;
 }
 
+void Mesh::setFar(std::optional<Far> far) {
+    if (far) far->data.validate();
+    m_far = std::move(far);
+    ++m_revision;
+}
+
 MeshId Mesh::serverId(RenderServer& server) {
     if (m_data.indices.empty()) return {};
     if (m_server != &server || !server.meshData(m_id)) {
         m_server = &server;
         m_id = server.createMesh(m_data);
         m_syncedRevision = m_revision;
+        syncFar(server);
     } else if (m_syncedRevision != m_revision) {
         server.updateMesh(m_id, m_data);
         m_syncedRevision = m_revision;
+        syncFar(server);
     }
     return m_id;
+}
+
+void Mesh::syncFar(RenderServer& server) {
+    const MeshLod* now = server.meshLod(m_id);
+    if (!m_far) {
+        if (now) server.setMeshLod(m_id, {});
+        return;
+    }
+    MeshLod lod{{}, m_far->below, m_far->centre, m_far->radius};
+    bool made = false;
+    if (!m_far->data.indices.empty()) {
+        if (now && server.meshData(now->far)) {
+            server.updateMesh(now->far, m_far->data);
+            lod.far = now->far;
+        } else {
+            lod.far = server.createMesh(m_far->data);
+            made = true;
+        }
+    }
+    if (!server.setMeshLod(m_id, lod) && made) server.freeMesh(lod.far);
 }
 
 bool Mesh::primitive(const std::string& name, MeshData& out) {
@@ -60,29 +90,26 @@ bool Mesh::primitive(const std::string& name, MeshData& out) {
     return true;
 }
 
-MeshData Mesh::fromModel(const Data& d, const std::string& file) {
+namespace {
+
+MeshData composeParts(const Data& parts, const std::string& file, const std::string& key) {
     MeshBuilder b;
-    const Data* parts = d.find("parts");
-    if (!parts || !parts->isArray()) {
-        Log::error(file + ": a model needs a \"parts\" array");
+    if (parts.items.size() > Mesh::kMaxModelParts) {
+        Log::error(file + ": " + std::to_string(parts.items.size()) + " parts, more than the " +
+                   std::to_string(Mesh::kMaxModelParts) + " a model may have");
         return {};
     }
-    if (parts->items.size() > kMaxModelParts) {
-        Log::error(file + ": " + std::to_string(parts->items.size()) + " parts, more than the " +
-                   std::to_string(kMaxModelParts) + " a model may have");
-        return {};
-    }
-    for (size_t i = 0; i < parts->items.size(); ++i) {
-        const Data& p = parts->items[i];
-        std::string where = file + ": parts[" + std::to_string(i) + "]";
+    for (size_t i = 0; i < parts.items.size(); ++i) {
+        const Data& p = parts.items[i];
+        std::string where = file + ": " + key + "[" + std::to_string(i) + "]";
         std::string shape = p.getString("shape");
         float radius = float(p.getNumber("radius", 0.5)), height = float(p.getNumber("height", 1.0));
         // Subdivision is what content can blow up: a million segments is gigabytes of vertices.
         int segments = math::saturateToInt(p.getNumber("segments", 8));
-        if (segments > kMaxModelSegments) {
+        if (segments > Mesh::kMaxModelSegments) {
             Log::error(where + ": segments " + std::to_string(segments) + " is more than " +
-                       std::to_string(kMaxModelSegments) + "; using " + std::to_string(kMaxModelSegments));
-            segments = kMaxModelSegments;
+                       std::to_string(Mesh::kMaxModelSegments) + "; using " + std::to_string(Mesh::kMaxModelSegments));
+            segments = Mesh::kMaxModelSegments;
         }
         float size[3] = {1, 1, 1}, pos[3] = {0, 0, 0}, rot[3] = {0, 0, 0}, scl[3] = {1, 1, 1};
         if (p.find("size") && !floats(p.find("size"), size, 3)) Log::error(where + ": size must be [x, y, z]");
@@ -106,6 +133,37 @@ MeshData Mesh::fromModel(const Data& d, const std::string& file) {
         b.append(m, Vec3{pos[0], pos[1], pos[2]}, Quat::euler(rot[0], rot[1], rot[2]), Vec3{scl[0], scl[1], scl[2]}, color);
     }
     return b.build();
+}
+
+}  // namespace
+
+MeshData Mesh::fromModel(const Data& d, const std::string& file) {
+    const Data* parts = d.find("parts");
+    if (!parts || !parts->isArray()) {
+        Log::error(file + ": a model needs a \"parts\" array");
+        return {};
+    }
+    return composeParts(*parts, file, "parts");
+}
+
+std::optional<Mesh::Far> Mesh::farFromModel(const Data& d, const std::string& file) {
+    const Data* far = d.find("far");
+    if (!far) return std::nullopt;
+    const Data* parts = far->find("parts");
+    Far out;
+    float centre[3] = {0, 0, 0};
+    out.below = float(far->getNumber("below", 0));
+    out.radius = float(far->getNumber("radius", 0));
+    const bool centreOk = !far->find("centre") || floats(far->find("centre"), centre, 3);
+    if (!parts || !parts->isArray() || !(out.below > 0 && out.below <= 1) || !(out.radius > 0) || !std::isfinite(out.radius) ||
+        !centreOk) {
+        Log::error(file + ": \"far\" needs a \"parts\" array, \"below\" in (0, 1], a positive \"radius\" and a "
+                   "\"centre\" [x, y, z]; drawn without it");
+        return std::nullopt;
+    }
+    out.centre = {centre[0], centre[1], centre[2]};
+    out.data = composeParts(*parts, file, "far.parts");
+    return out;
 }
 
 }  // namespace ws

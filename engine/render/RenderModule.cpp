@@ -100,6 +100,7 @@ void RenderModule::attach(Engine& e) {
             return nullptr;
         }
         m->setData(Mesh::fromModel(doc.data, path));
+        m->setFar(Mesh::farFromModel(doc.data, path));
         return m;
     });
     e.assets().registerLoader<Material>([&e](const std::string& name, const std::string& dir) -> std::unique_ptr<Asset> {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <utility>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -84,10 +85,53 @@ bool RenderServer::updateMesh(MeshId id, MeshData data) {
 }
 
 void RenderServer::freeMesh(MeshId id) {
-    if (!m_meshes.get(id)) return;
+    const MeshRecord* r = m_meshes.get(id);
+    if (!r) return;
+    const MeshId far = r->lod.far;
     onMeshFreed(id);
     m_meshes.remove(id);
     touchInstancesOf(id);
+    freeMesh(far);
+}
+
+bool RenderServer::setMeshLod(MeshId id, const MeshLod& lod) {
+    MeshRecord* r = m_meshes.get(id);
+    if (!r) { warnBadId("mesh", id); return false; }
+    if (lod.below == 0) {
+        freeMesh(std::exchange(r->lod, MeshLod{}).far);
+        return true;
+    }
+    // A far mesh with its own level of detail, or the mesh itself, would free in circles.
+    const MeshRecord* far = m_meshes.get(lod.far);
+    if ((lod.far && (!far || lod.far == id || far->lod.below > 0)) || !(lod.below > 0 && lod.below <= 1) ||
+        !(lod.radius > 0) || !std::isfinite(lod.radius) || !std::isfinite(lod.centre.x + lod.centre.y + lod.centre.z)) {
+        Log::warning("render: level of detail refused for mesh " + std::to_string(id.index()));
+        return false;
+    }
+    if (r->lod.far != lod.far) freeMesh(r->lod.far);
+    r = m_meshes.get(id);
+    r->lod = lod;
+    return true;
+}
+
+const MeshLod* RenderServer::meshLod(MeshId id) const {
+    const MeshRecord* r = m_meshes.get(id);
+    return r && r->lod.below > 0 ? &r->lod : nullptr;
+}
+
+MeshId RenderServer::meshAt(MeshId mesh, const Mat4& world, Vec3 eye, float focal) const {
+    const MeshRecord* r = m_meshes.get(mesh);
+    if (!r || !(r->lod.below > 0)) return mesh;
+    const MeshLod& lod = r->lod;
+    if (lod.far && !m_meshes.get(lod.far)) return mesh;  // freed on its own: the full mesh still draws
+    const Vec3 centre = world.transformPoint(lod.centre);
+    const float scale = std::max({Vec3{world.at(0, 0), world.at(1, 0), world.at(2, 0)}.length(),
+                                  Vec3{world.at(0, 1), world.at(1, 1), world.at(2, 1)}.length(),
+                                  Vec3{world.at(0, 2), world.at(1, 2), world.at(2, 2)}.length()});
+    // The sphere's diameter over the view's height at its distance.
+    const float d = distance(eye, centre);
+    const bool small = lod.radius * scale * focal < lod.below * d;
+    return small ? lod.far : mesh;
 }
 
 void RenderServer::touchInstancesOf(MeshId mesh) {

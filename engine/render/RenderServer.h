@@ -90,6 +90,15 @@ public:
     const MeshData* meshData(MeshId id) const;
     /// Local box of the mesh (zero box for a bad id).
     Bounds meshBounds(MeshId id) const;
+    /// Gives the mesh a simpler one for when it is small on screen; the far mesh then belongs to it
+    /// and is freed with it. `below` 0 takes the level of detail away. False for bad ids or values.
+    bool setMeshLod(MeshId id, const MeshLod& lod);
+    /// The mesh's level of detail, or nullptr when it has none.
+    const MeshLod* meshLod(MeshId id) const;
+    /// What an instance of `mesh` at `world` draws seen from `eye` through a projection whose
+    /// vertical scale is `focal` (1 / tan of half the field of view): the mesh itself, its far
+    /// mesh, or none.
+    MeshId meshAt(MeshId mesh, const Mat4& world, Vec3 eye, float focal) const;
 
     // ---- textures
     /// Texture from RGBA8 pixels; none (with an error) for invalid pixels.
@@ -256,6 +265,7 @@ protected:
         MeshData data;
         Bounds bounds;
         uint32_t revision = 0;
+        MeshLod lod;
     };
     struct TextureRecord {
         ImageData image;  // cleared by backends after upload

@@ -48,6 +48,17 @@ struct MeshData {
     bool validate(std::string* problem = nullptr);
 };
 
+/// A simpler mesh drawn instead of another when it is small on screen: when a sphere of `radius`
+/// round `centre` (both in the mesh's space, scaled by the instance) covers less than `below` of
+/// the view's height. Without a `far` mesh nothing is drawn then (a part the far mesh of another
+/// part already shows).
+struct MeshLod {
+    MeshId far;
+    float below = 0;
+    Vec3 centre;
+    float radius = 0;
+};
+
 /// RGBA8 pixels, rows top to bottom.
 struct ImageData {
     int width = 0;

@@ -1,4 +1,5 @@
-# The play-script driver itself: exact whole numbers, and a clear error for an out-of-range int.
+# The play-script driver itself: exact whole numbers, a clear error for an out-of-range int, and
+# the draw-count queries.
 function(ws_driver_test name expected)
   add_test(NAME play_driver.${name}
     COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy
@@ -8,3 +9,4 @@ function(ws_driver_test name expected)
 endfunction()
 ws_driver_test(whole_numbers "pref Big = 100000\npref Huge = 16777217\n")
 ws_driver_test(int_out_of_range "int_out_of_range.play:3: '3.3e46' is not a whole number between")
+ws_driver_test(draw_counts "draws = [0-9]+ calls, [0-9]+ triangles\ndraws-within 0 0 = false\n")

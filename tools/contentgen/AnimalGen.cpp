@@ -1,16 +1,20 @@
 #include "AnimalGen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "AnimalRigs.h"
 #include "Dsp.h"
 #include "Rng.h"
 #include "engine/audio/Wav.h"
+#include "engine/core/Data.h"
 #include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
 
 namespace ws::contentgen {
 namespace {
@@ -34,13 +38,11 @@ bool write(const std::string& path, const std::string& text) {
     return bool(f);
 }
 
-std::string model(const std::vector<animalrig::Part>& parts) {
-    std::ostringstream o;
-    o << "{\n \"parts\": [\n";
+void partsJson(std::ostringstream& o, const std::vector<animalrig::Part>& parts, const char* indent) {
     for (size_t i = 0; i < parts.size(); ++i) {
         const animalrig::Part& p = parts[i];
         const std::string shape = p.shape;
-        o << "  {\"shape\": \"" << shape << "\", \"position\": " << vec(p.position) << ", \"color\": \"" << p.color << "\"";
+        o << indent << "{\"shape\": \"" << shape << "\", \"position\": " << vec(p.position) << ", \"color\": \"" << p.color << "\"";
         if (shape == "box") o << ", \"size\": " << vec(p.size);
         else o << ", \"radius\": " << num(p.radius) << ", \"segments\": " << p.segments;
         if (shape == "cylinder" || shape == "cone") o << ", \"height\": " << num(p.height);
@@ -48,7 +50,108 @@ std::string model(const std::vector<animalrig::Part>& parts) {
         if (!(p.scale == ws::Vec3{1, 1, 1})) o << ", \"scale\": " << vec(p.scale);
         o << "}" << (i + 1 < parts.size() ? "," : "") << "\n";
     }
-    o << " ]\n}\n";
+}
+
+// ---- far meshes: an animal small on screen is one mesh on its body bone, every bone's parts in
+// their rest places with fewer sides and without the smallest ones; the other bones draw nothing
+// then. The size on screen is measured on one sphere round the whole animal, so all its bones
+// switch together.
+struct Far {
+    std::vector<animalrig::Part> parts;  ///< empty: the bone draws nothing far away
+    float below = 0;
+    ws::Vec3 centre;
+    float radius = 0;
+};
+
+// Share of the view's height under which the body takes over; the other bones leave a little
+// later, so a frame on the edge shows a bone twice rather than not at all.
+constexpr float kBodyFarBelow = 0.03f;
+constexpr float kBoneFarBelow = 0.025f;
+
+/// Where a bone sits in the body bone's space (the body itself at zero).
+ws::Vec3 offsetInBody(const std::vector<animalrig::Bone>& all, const animalrig::Bone& b) {
+    ws::Vec3 at{};
+    for (const animalrig::Bone* c = &b; c && !c->parent.empty();) {
+        at = at + c->position;
+        const animalrig::Bone* up = nullptr;
+        for (const animalrig::Bone& o : all)
+            if (o.name == c->parent) up = &o;
+        c = up;
+    }
+    return at;
+}
+
+/// Every bone's parts in the body's space.
+std::vector<animalrig::Part> wholeAnimal(const std::vector<animalrig::Bone>& all) {
+    std::vector<animalrig::Part> out;
+    for (const animalrig::Bone& b : all)
+        for (animalrig::Part p : b.parts) {
+            p.position = offsetInBody(all, b) + p.position;
+            out.push_back(p);
+        }
+    return out;
+}
+
+/// The parts as the game composes them, to measure what it will draw.
+ws::MeshData composed(const std::vector<animalrig::Part>& parts) {
+    std::ostringstream o;
+    o << "{\"parts\": [\n";
+    partsJson(o, parts, "");
+    o << "]}";
+    return ws::Mesh::fromModel(ws::parseJson(o.str()).data, "far mesh");
+}
+
+/// Longest side of a part (hip units).
+float extent(const animalrig::Part& p) {
+    const std::string shape = p.shape;
+    const float stretch = std::max({p.scale.x, p.scale.y, p.scale.z});
+    if (shape == "box") return std::max({p.size.x * p.scale.x, p.size.y * p.scale.y, p.size.z * p.scale.z});
+    if (shape == "sphere") return 2 * p.radius * stretch;
+    return std::max(2 * p.radius, p.height) * stretch;
+}
+
+// Parts shorter than this share of the animal's radius vanish far away (feet, ears, small tails).
+constexpr float kFarSmallestPart = 0.12f;
+
+/// The far mesh of each bone of `all`, in its order.
+std::vector<Far> farMeshes(const animalrig::Species& s, const std::vector<animalrig::Bone>& all) {
+    const std::vector<animalrig::Part> whole = wholeAnimal(all);
+    const ws::MeshData mesh = composed(whole);
+    const ws::Vec3 centre = mesh.bounds().center;
+    float radius = 0;
+    for (const ws::Vec3& p : mesh.positions) radius = std::max(radius, ws::distance(p, centre));
+    radius = std::ceil(radius * 1000 + 2) / 1000;  // still round the whole once written to three places
+    std::vector<animalrig::Part> farParts;
+    for (animalrig::Part p : whole) {
+        if (extent(p) < kFarSmallestPart * radius) continue;
+        p.segments = std::min(p.segments, std::string(p.shape) == "sphere" ? 4 : 3);
+        farParts.push_back(p);
+    }
+    std::vector<Far> out;
+    for (const animalrig::Bone& b : all) {
+        // Bones sharing a model measure from the middle of their places.
+        ws::Vec3 sum{};
+        int alike = 0;
+        for (const animalrig::Bone& o : all)
+            if (animalrig::boneModel(s, o) == animalrig::boneModel(s, b)) sum = sum + offsetInBody(all, o), ++alike;
+        Far f;
+        f.radius = radius;
+        f.centre = centre - sum * (1.0f / float(alike));
+        f.below = b.parent.empty() ? kBodyFarBelow : kBoneFarBelow;
+        if (b.parent.empty()) f.parts = farParts;
+        out.push_back(f);
+    }
+    return out;
+}
+
+std::string model(const std::vector<animalrig::Part>& parts, const Far& far) {
+    std::ostringstream o;
+    o << "{\n \"parts\": [\n";
+    partsJson(o, parts, "  ");
+    o << " ],\n \"far\": {\"below\": " << num(far.below) << ", \"centre\": " << vec(far.centre) << ", \"radius\": " << num(far.radius)
+      << ", \"parts\": [" << (far.parts.empty() ? "" : "\n");
+    partsJson(o, far.parts, "   ");
+    o << (far.parts.empty() ? "" : "  ") << "]}\n}\n";
     return o.str();
 }
 
@@ -219,7 +322,12 @@ bool generateAnimals(const std::string& out) {
     bool ok = true;
     for (const animalrig::Species& s : animalrig::kSpecies) {
         const auto all = animalrig::bones(s);
-        for (const animalrig::Bone& b : all) ok &= write(out + "/models/" + animalrig::boneModel(s, b) + ".json", model(b.parts));
+        const std::vector<Far> far = farMeshes(s, all);
+        std::set<std::string> written;  // bones alike share one model
+        for (size_t i = 0; i < all.size(); ++i) {
+            const std::string name = animalrig::boneModel(s, all[i]);
+            if (written.insert(name).second) ok &= write(out + "/models/" + name + ".json", model(all[i].parts, far[i]));
+        }
     }
     for (const Clip& c : clips()) ok &= write(out + "/animations/" + c.name + ".json", clipJson(c));
     uint64_t seed = 100;

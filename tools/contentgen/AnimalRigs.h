@@ -198,7 +198,12 @@ inline std::string bonePath(const std::vector<Bone>& all, const Bone& b) {
     return "Model/" + path;
 }
 
-/// Asset name of a bone's model.
-inline std::string boneModel(const Species& s, const Bone& b) { return std::string("animal_") + s.key + "_" + b.name; }
+/// Asset name of a bone's model. Legs alike share one ("animal_deer_Leg"; a biped's arms are
+/// "Arm"), so each kind of limb is one instanced draw.
+inline std::string boneModel(const Species& s, const Bone& b) {
+    std::string part = b.name;
+    if (part.rfind("Leg", 0) == 0) part = s.family == Family::Biped && part[3] == 'F' ? "Arm" : "Leg";
+    return std::string("animal_") + s.key + "_" + part;
+}
 
 }  // namespace animalrig

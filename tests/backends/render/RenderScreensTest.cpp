@@ -90,6 +90,25 @@ protected:
         return std::abs(a.r - to8(c.r)) <= tol && std::abs(a.g - to8(c.g)) <= tol && std::abs(a.b - to8(c.b)) <= tol;
     }
 
+    // An engine drawing through the renderer, with a main camera at the origin clearing to black.
+    struct ComponentScene {
+        TypeRegistry types;
+        std::unique_ptr<Engine> engine;
+        RenderModule* module = nullptr;
+    };
+    void startComponentScene(ComponentScene& w, const char* name) {
+        registerEngineTypes(w.types);
+        w.engine = std::make_unique<Engine>(w.types);
+        w.engine->setFixedFrameStep(1.0 / 60);
+        w.module = w.engine->addModule(std::make_unique<RenderModule>(std::move(renderer), s_window));
+        w.engine->newScene(name);
+        SceneObject* cam = w.engine->createObject("Main Camera");
+        cam->setTag("MainCamera");
+        auto* c = cam->addComponent<Camera>();
+        c->clearFlags = ClearFlags::SolidColor;
+        c->backgroundColor = Color{0, 0, 0, 1};
+    }
+
     static Window* s_window;
     std::unique_ptr<RenderServer> renderer;
     ImageData last;
@@ -287,17 +306,10 @@ TEST_F(RenderScreens, ScreenshotRoundTripsThroughTextureLoading) {
 }
 
 TEST_F(RenderScreens, SceneComponentsDrawThroughTheRenderModule) {
-    TypeRegistry types;
-    registerEngineTypes(types);
-    Engine engine(types);
-    engine.setFixedFrameStep(1.0 / 60);
-    auto* module = engine.addModule(std::make_unique<RenderModule>(std::move(renderer), s_window));
-    engine.newScene("Components");
-    SceneObject* cam = engine.createObject("Main Camera");
-    cam->setTag("MainCamera");
-    auto* c = cam->addComponent<Camera>();
-    c->clearFlags = ClearFlags::SolidColor;
-    c->backgroundColor = Color{0, 0, 0, 1};
+    ComponentScene w;
+    startComponentScene(w, "Components");
+    Engine& engine = *w.engine;
+    RenderModule* module = w.module;
     Mesh cube;
     MeshData box;
     Mesh::primitive("cube", box);
@@ -322,6 +334,40 @@ TEST_F(RenderScreens, SceneComponentsDrawThroughTheRenderModule) {
     EXPECT_GT(centre.r, 200);
     EXPECT_LT(centre.g, 30);
     EXPECT_LT(corner.r, 30);
+}
+
+TEST_F(RenderScreens, SmallCopiesDrawTheirFarMeshInstancedWithOwnMaterialCopies) {
+    // Twenty renderers of one mesh, each with its own copy of the material: the ten close ones
+    // draw the red sphere, the ten far ones its green far box, one instanced call each.
+    ComponentScene w;
+    startComponentScene(w, "Far meshes");
+    Engine& engine = *w.engine;
+    RenderModule* module = w.module;
+    Mesh animal;
+    animal.setData(MeshBuilder::sphere(1, 16, 8, Color{1, 0, 0, 1}));
+    animal.setFar(Mesh::Far{MeshBuilder::box(Vec3::one(), Color{0, 1, 0, 1}), 0.1f, {}, 1});
+    Material skin;
+    skin.shader = ShaderKind::Unlit;
+    for (int i = 0; i < 20; ++i) {
+        SceneObject* o = engine.createObject("Animal");
+        const bool close = i < 10;
+        o->transform().setPosition(close ? Vec3{1.2f * float(i - 5), -2, 6} : Vec3{1.5f * float(i - 15), 0, 80});
+        auto* r = o->addComponent<MeshRenderer>();
+        r->mesh = Ref<Mesh>(&animal);
+        r->setSharedMaterial(&skin);
+        ASSERT_NE(r->material(), &skin) << "a copy of its own";
+    }
+    engine.frame();
+    engine.frame();
+    ASSERT_TRUE(module->server().readPixels(last));
+    const RenderStats& st = module->server().stats();
+    EXPECT_EQ(st.drawCalls, 2);
+    EXPECT_EQ(st.triangles, int64_t(10 * animal.data().triangleCount() + 10 * 12));
+    const Rgb farBox = px(640, 360), closeSphere = px(640, 360 + 208);
+    EXPECT_GT(farBox.g, 200);
+    EXPECT_LT(farBox.r, 30);
+    EXPECT_GT(closeSphere.r, 200);
+    EXPECT_LT(closeSphere.g, 30);
 }
 
 TEST_F(RenderScreens, MainMenuScene) {
