@@ -275,7 +275,7 @@ constexpr int kSpinWheelBuildIndex = 2;
 ws::Data spinWheelButton(const char* name, V pos) {
     ws::Data b = iconButton(name, "SPIN", "", "icon_star", pos,
                             {bind(std::string("Canvas/MainMenuPanel/") + name, "GetFreeTurn", "LoadScene", kSpinWheelBuildIndex), click()});
-    b.set("components", V({rec({{"type", "GetFreeTurn"}, {"enabled", false}})}).d);
+    b.set("components", list({rec({{"type", "GetFreeTurn"}, {"enabled", false}})}));
     return b;
 }
 
@@ -284,7 +284,7 @@ ws::Data spinWheelButton(const char* name, V pos) {
 ws::Data shareButton(V pos) {
     ws::Data b = iconButton("ShareBtn", "SHARE", "", "icon_star", pos,
                             {bind("Canvas/MainMenuPanel/ShareBtn", "NativeShareScrript", "shareImage"), click()}, {0, 0});
-    b.set("components", V({comp("NativeShareScrript")}).d);
+    b.set("components", list({comp("NativeShareScrript")}));
     return b;
 }
 

@@ -97,7 +97,7 @@ ws::Data rig(int i, const Tags& tags, const std::vector<Pointer>& pointers, Spee
     for (int p = 0; p < int(pointers.size()); ++p) ptrPaths.push_back(V(rigPath(i) + "/Pointer_" + num(p)).d);
     ws::Data wheel = rec({{"segments", list(segPaths)}, {"pointers", list(ptrPaths)}, {"minSpinSpeed", s[0]}, {"maxSpinSpeed", s[1]},
                           {"brakeDeceleration", s[2]}});
-    if (speeds != Speeds::Wheel) wheel.set("onStopped", V({bind(gamePath(i), "Example_3Rewards", "CollectReward")}).d);
+    if (speeds != Speeds::Wheel) wheel.set("onStopped", list({bind(gamePath(i), "Example_3Rewards", "CollectReward")}));
     ws::Data body = rec({{"name", "Wheel"},
                          {"components",
                           {comp("Rigidbody2D", rec({{"gravityScale", 0}, {"angularDrag", 0}})), comp("HingeJoint2D"),
