@@ -18,6 +18,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/actioncam/AS_Bullet.h"
 #include "game/actioncam/Hit_Head.h"
 #include "game/actioncam/RayTarget.h"
 #include "game/animals/DamageManager.h"
@@ -42,8 +44,14 @@ constexpr float kShootRange = 220;
 constexpr float kZoomFrom = 25;
 constexpr float kZoomWithin = 6;
 constexpr float kBreathWithin = 2;
-constexpr float kHeadSeconds = 2.5f;
+// A head shot is sure from this close; farther, the bot walks up for this long before it takes the body.
+constexpr float kHeadRange = 50;
+constexpr float kApproachSeconds = 12;
 constexpr float kMenuPause = 0.4f;
+constexpr float kTapRest = 0.15f;
+// A walking animal is led; one running faster than this (m/s) is let go on.
+constexpr float kRunningSpeed = 3;
+constexpr float kLaunchDelay = 0.046f;
 
 ws::Button* shownButton(const std::string& name) {
     ws::Engine& e = ws::Engine::current();
@@ -76,11 +84,34 @@ const ws::Collider* aimZone(const ws::SceneObject& animal, bool head) {
 
 bool partOf(const ws::SceneObject& o, const ws::SceneObject& animal) { return &o == &animal || o.isChildOf(animal); }
 
+// Inside the middle of the box: the edges of a zone are where a graze misses.
+bool inside(const ws::Bounds& b, ws::Vec3 p) {
+    const ws::Vec3 d = p - b.center;
+    return std::abs(d.x) < 0.7f * b.extents.x && std::abs(d.y) < 0.7f * b.extents.y && std::abs(d.z) < 0.7f * b.extents.z;
+}
+
+// Seconds from the press to the bullet's arrival `distance` metres off: the follow shot's launch
+// delay, then the flight at the rifle's muzzle velocity.
+float flightTime(const Gun& gun, float distance) {
+    const AS_Bullet* flight = gun.Bullets ? gun.Bullets->getComponent<AS_Bullet>() : nullptr;
+    const float speed = gun.BulletSpeed > 0 ? gun.BulletSpeed : flight ? flight->MuzzleVelocity : 0;
+    return kLaunchDelay + (speed > 0 ? distance / speed : 0);
+}
+
+// How far the rifle's bullet falls over `distance` metres.
+float dropAt(const Gun& gun, float distance) {
+    const ws::Rigidbody* body = gun.Bullets ? gun.Bullets->getComponent<ws::Rigidbody>() : nullptr;
+    if (!body || !body->useGravity) return 0;
+    const float t = flightTime(gun, distance) - kLaunchDelay;
+    return 0.5f * std::abs(ws::Physics::gravity().y) * t * t;
+}
+
 bool shown(const ws::Ref<ws::SceneObject>& o) { return o && o->activeInHierarchy(); }
 
 }  // namespace
 
 void HuntingBot::onFrame() {
+    m_tapRest -= ws::Time::unscaledDeltaTime();
     if (m_tapped.size()) {
         if (m_tapped == "fire") ws::Input::state().setMouseButton(0, false);
         else if (m_tapped == "zoom") ws::Input::state().setMouseButton(1, false);
@@ -142,7 +173,7 @@ void HuntingBot::playMenus(const std::string& scene) {
 void HuntingBot::hunt(FPSController& rig, Gun& gun) {
     ws::InputState& in = ws::Input::state();
     // The action camera has the shot: hands off until the bullet is gone and the view is back.
-    const bool following = gun.bullet || (gun.NormalCamera && !gun.NormalCamera->enabled()) || ws::Time::timeScale() < 0.99f;
+    const bool following = gun.bullet || (gun.NormalCamera && !gun.NormalCamera->enabled());
     if (following) return releaseInputs();
 
     if (target) {
@@ -155,55 +186,70 @@ void HuntingBot::hunt(FPSController& rig, Gun& gun) {
         return;
     }
     const float dt = ws::Time::unscaledDeltaTime();
-    const bool tryHead = m_settled < kHeadSeconds;
-    const ws::Collider* zone = aimZone(*target, tryHead);
-    if (!zone) {
+    const ws::Collider* head = aimZone(*target, true);
+    if (!head) {
         target = {};
         return;
     }
-    const ws::Vec3 point = zone->bounds().center;
     const ws::Vec3 eye = rig.FPSCamera->transform().position();
-    const float distance = ws::distance(eye, point);
-    const bool seen = inSight(rig, *target, point);
+    const float distance = ws::distance(eye, head->bounds().center);
+    const bool seen = inSight(rig, *target, head->bounds().center);
+    const float gameDt = ws::Time::deltaTime();
+    if (gameDt > 1e-4f) {
+        const ws::Vec3 v = (target->transform().position() - m_lastTargetAt) / gameDt;
+        m_targetVelocity = m_lastTarget == target.getOrNull() ? ws::lerp(m_targetVelocity, v, 0.3f) : ws::Vec3{};
+        m_targetSpeed = m_lastTarget == target.getOrNull() ? m_targetVelocity.length() : 1e9f;
+        m_lastTarget = target.getOrNull();
+        m_lastTargetAt = target->transform().position();
+    }
 
-    // Out of reach: walk toward it, looking where it is going.
-    if (!seen || distance > kShootRange) {
+    // Out of sight, or farther than a sure head shot: walk toward it, looking where it is going.
+    // One that keeps its distance is shot in the body from where the bot stands.
+    const bool closing = distance > kHeadRange && m_approach < kApproachSeconds;
+    if (!seen || distance > kShootRange || closing) {
         if (gun.Zooming) tap("zoom");
         in.setAxisOverride("Vertical", 1);
-        turnToward(rig, ws::Vec3{point.x, eye.y, point.z}, kTurnFast);
+        turnToward(rig, ws::Vec3{head->bounds().center.x, eye.y, head->bounds().center.z}, kTurnFast);
         in.setKey("left shift", false);
         const ws::Vec3 at = rig.transform().position();
         m_stuck = ws::distance(at, m_lastPosition) < 0.5f * dt ? m_stuck + dt : 0;
         m_lastPosition = at;
+        if (seen) m_approach += dt;
         // Against a rock or a tree: jump, and after a while try another animal.
         if (m_stuck > 1) tap("space");
         if (m_stuck > 4) {
             target = {};
             m_stuck = 0;
         }
-        m_settled = 0;
         return;
     }
     in.setAxisOverride("Vertical", 0);
+    const ws::Collider* zone = distance <= kHeadRange ? head : aimZone(*target, false);
+    // Hold over by the bullet's drop at this range, and lead a walking animal by its flight time.
+    const float drop = dropAt(gun, distance);
+    ws::Bounds aimed = zone->bounds();
+    aimed.center += m_targetVelocity * flightTime(gun, distance);
+    const ws::Vec3 point = aimed.center + ws::Vec3{0, drop, 0};
     const float error = turnToward(rig, point, gun.Zooming ? kTurnScoped : kTurnFast);
 
     if (!gun.Zooming && distance > kZoomFrom && error < kZoomWithin) tap("zoom");
     if (gun.Zooming && error > 4 * kZoomWithin) tap("zoom");
     in.setKey("left shift", gun.Zooming && error < kBreathWithin);
-    if (error < kBreathWithin) m_settled += dt;
 
     if (gun.gunState == Gun::Ready && gun.AmmoIn < 1) {
         tap("r");
         return;
     }
-    // Fire once the crosshair has locked onto the zone and the sway has been breathed out.
-    const bool locked = gun.simpleAim && gun.simpleAim->color == ws::Color::green();
+    // Fire at an animal that is not running once the sway has been breathed out and the bullet's
+    // path, dropping as it goes, ends inside the (led) zone.
+    const ws::Transform& cam = rig.FPSCamera->transform();
+    const ws::Vec3 impact = eye + cam.forward() * distance - ws::Vec3{0, drop, 0};
     const bool steady = !gun.Zooming || rig.breathHolderVal < 0.2f;
     const bool cooled = ws::Time::time() > gun.timefire + gun.FireRate;
-    if (gun.gunState == Gun::Ready && locked && steady && cooled && crosshairOn(rig, *target, tryHead) && tap("fire")) {
+    const bool calm = m_targetSpeed < kRunningSpeed;
+    if (gun.gunState == Gun::Ready && steady && cooled && calm && inside(aimed, impact) && tap("fire")) {
         ++shots;
         ws::Log::info("bot: shot " + std::to_string(shots) + " at " + target->name() + " from " + std::to_string(int(distance)) + " m");
-        m_settled = 0;
     }
 }
 
@@ -227,7 +273,7 @@ void HuntingBot::pickTarget(FPSController& rig) {
         }
     });
     target = ws::Ref<ws::SceneObject>(best);
-    m_settled = 0;
+    m_approach = 0;
     m_stuck = 0;
 }
 
@@ -254,14 +300,6 @@ bool HuntingBot::inSight(const FPSController& rig, const ws::SceneObject& animal
     ws::RaycastHit hit;
     if (!ws::Physics::raycast(eye, d / len, hit, len + 1, kIgnoreWalkThru)) return false;
     return hit.collider && partOf(hit.collider->object(), animal);
-}
-
-bool HuntingBot::crosshairOn(const FPSController& rig, const ws::SceneObject& animal, bool headOnly) const {
-    const ws::Transform& cam = rig.FPSCamera->transform();
-    ws::RaycastHit hit;
-    if (!ws::Physics::raycast(cam.position(), cam.forward(), hit, kShootRange + 50, kIgnoreWalkThru)) return false;
-    if (!hit.collider || !partOf(hit.collider->object(), animal)) return false;
-    return !headOnly || hit.collider->object().getComponent<Hit_Head>() != nullptr;
 }
 
 void HuntingBot::tallyCoins() {
@@ -296,7 +334,9 @@ void HuntingBot::releaseInputs() {
 }
 
 bool HuntingBot::tap(const std::string& control) {
-    if (!m_tapped.empty()) return false;
+    // A hand lets go and rests before the next press, so one press is one edge.
+    if (!m_tapped.empty() || m_tapRest > 0) return false;
+    m_tapRest = kTapRest;
     if (control == "fire") ws::Input::state().setMouseButton(0, true);
     else if (control == "zoom") ws::Input::state().setMouseButton(1, true);
     else ws::Input::state().setKey(control, true);

@@ -58,8 +58,6 @@ private:
     /// Turns toward `point` through the look axes; returns the remaining error in degrees.
     float turnToward(FPSController& rig, ws::Vec3 point, float degreesPerSecond);
     bool inSight(const FPSController& rig, const ws::SceneObject& animal, ws::Vec3 point) const;
-    /// Whether the screen centre's ray meets the animal (its head zone when `headOnly`).
-    bool crosshairOn(const FPSController& rig, const ws::SceneObject& animal, bool headOnly) const;
     void tallyCoins();
     void finish(bool won);
     void releaseInputs();
@@ -71,9 +69,14 @@ private:
     std::string m_scene;
     int m_coinsSeen = -1;
     std::string m_tapped;         // control pressed last frame, released this frame
-    float m_settled = 0;          // seconds the aim has stayed on the target
+    float m_approach = 0;         // seconds spent walking up to a target in sight
     ws::Vec3 m_lastPosition{};
     float m_stuck = 0;
+    float m_tapRest = 0;          // unscaled seconds before the next press
+    const ws::SceneObject* m_lastTarget = nullptr;  // compared only, never followed
+    ws::Vec3 m_lastTargetAt{};
+    ws::Vec3 m_targetVelocity{};  // smoothed, m/s of game time
+    float m_targetSpeed = 1e9f;
 };
 
 }  // namespace wildscope

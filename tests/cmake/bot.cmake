@@ -1,5 +1,5 @@
 # The hunting bot wins every level headless on a fixed seed, one case a level so they run side by
-# side; at a 0.05 s frame step to fit the time of a test. The sanitizer build (about three times
+# side; at a 0.05 s frame step to fit the time of a test. The exit status is 0 only for a win. The sanitizer build (about three times
 # slower) plays the first, a middle and the last level.
 set(WS_BOT_LEVELS 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14)
 if(WS_SANITIZE)
@@ -10,7 +10,7 @@ foreach(level ${WS_BOT_LEVELS})
     COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy
       $<TARGET_FILE:wildscope> --autoplay --level ${level} --seed 7 --step 0.05
       --data-dir ${CMAKE_CURRENT_BINARY_DIR}/playdata/bot_level_${level} --fresh)
-  set_tests_properties(bot.wins_level_${level} PROPERTIES TIMEOUT 300 PASS_REGULAR_EXPRESSION "result +won")
+  set_tests_properties(bot.wins_level_${level} PROPERTIES TIMEOUT 300)
 endforeach()
 
 # A first run from the consent screen wins level 0 with the bot and earns coins; a second run on
@@ -24,5 +24,8 @@ add_test(NAME bot.second_run
   COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy
     $<TARGET_FILE:wildscope> --headless --data-dir ${WS_BOT_DATA}
     --play ${CMAKE_CURRENT_SOURCE_DIR}/scripts/bot/second_run.play)
-set_tests_properties(bot.first_run PROPERTIES TIMEOUT 300 FIXTURES_SETUP bot_progress)
-set_tests_properties(bot.second_run PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED bot_progress)
+# Both print the stored coin balance, which the hunt's shots must have raised above nothing.
+set_tests_properties(bot.first_run PROPERTIES TIMEOUT 300 FIXTURES_SETUP bot_progress
+  FAIL_REGULAR_EXPRESSION "pref Coins = (0|absent)")
+set_tests_properties(bot.second_run PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED bot_progress
+  FAIL_REGULAR_EXPRESSION "pref Coins = (0|absent)")
