@@ -47,6 +47,7 @@ constexpr float kBreathWithin = 2;
 // A head shot is sure from this close; farther, the bot walks up for this long before it takes the body.
 constexpr float kHeadRange = 50;
 constexpr float kApproachSeconds = 12;
+constexpr float kBodyRange = 85;
 constexpr float kMenuPause = 0.4f;
 constexpr float kTapRest = 0.15f;
 // A walking animal is led; one running faster than this (m/s) is let go on.
@@ -205,6 +206,12 @@ void HuntingBot::hunt(FPSController& rig, Gun& gun) {
 
     // Out of sight, or farther than a sure head shot: walk toward it, looking where it is going.
     // One that keeps its distance is shot in the body from where the bot stands.
+    if (distance > kBodyRange && m_approach >= kApproachSeconds) {
+        // It keeps away: try another one, and this one again when no other is left.
+        m_givenUp = target.getOrNull();
+        target = {};
+        return;
+    }
     const bool closing = distance > kHeadRange && m_approach < kApproachSeconds;
     if (!seen || distance > kShootRange || closing) {
         if (gun.Zooming) tap("zoom");
@@ -267,6 +274,7 @@ void HuntingBot::pickTarget(FPSController& rig) {
         // Nearest first; one in sight and in range beats any that must be walked to.
         float score = ws::distance(eye, p);
         if (score > kShootRange || !inSight(rig, o, p)) score += 10000;
+        if (&o == m_givenUp) score += 100000;
         if (score < bestScore) {
             bestScore = score;
             best = &o;

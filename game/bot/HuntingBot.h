@@ -74,6 +74,7 @@ private:
     float m_stuck = 0;
     float m_tapRest = 0;          // unscaled seconds before the next press
     const ws::SceneObject* m_lastTarget = nullptr;  // compared only, never followed
+    const ws::SceneObject* m_givenUp = nullptr;     // compared only, never followed
     ws::Vec3 m_lastTargetAt{};
     ws::Vec3 m_targetVelocity{};  // smoothed, m/s of game time
     float m_targetSpeed = 1e9f;
