@@ -29,3 +29,8 @@ set_tests_properties(bot.first_run PROPERTIES TIMEOUT 300 FIXTURES_SETUP bot_pro
   FAIL_REGULAR_EXPRESSION "pref Coins = (0|absent)")
 set_tests_properties(bot.second_run PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED bot_progress
   FAIL_REGULAR_EXPRESSION "pref Coins = (0|absent)")
+
+# A level the game does not have is refused with a clear message before anything starts.
+add_test(NAME bot.refuses_a_missing_level COMMAND $<TARGET_FILE:wildscope> --autoplay --level 15)
+set_tests_properties(bot.refuses_a_missing_level PROPERTIES
+  PASS_REGULAR_EXPRESSION "--level needs a level number from 0 to 14, not '15'")
