@@ -9,6 +9,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "game/bot/HuntingBot.h"
+#include "game/bot/MenuRoute.h"
 #include "game/core/StoredKeys.h"
 
 namespace wildscope {
@@ -28,6 +29,7 @@ int runAutoplay(ws::Engine& engine, const AutoplayOptions& opt, std::ostream& ou
     ws::SceneObject* holder = engine.createObject("HuntingBot");
     auto* bot = holder->addComponent<HuntingBot>();
     bot->level = opt.level;
+    bot->landscape = landscapeFor(opt.level);
     engine.dontDestroyOnLoad(*holder);
     ws::Ref<HuntingBot> ref(bot);
 
@@ -43,6 +45,7 @@ int runAutoplay(ws::Engine& engine, const AutoplayOptions& opt, std::ostream& ou
     std::snprintf(time, sizeof time, "%.1f", double(b.huntSeconds));
     out << "autoplay report\n"
         << "  level       " << b.level << "\n"
+        << "  landscape   " << b.landscape << "\n"
         << "  result      " << (b.result.empty() ? "undecided" : b.result) << "\n"
         << "  shots       " << b.shots << "\n"
         << "  hits        " << b.hits << "\n"

@@ -2,6 +2,8 @@
 
 namespace wildscope {
 
+std::string landscapeFor(int level) { return level % 2 == 0 ? "Forest" : "Snow"; }
+
 std::vector<std::string> menuRoute(const std::string& scene, int level, const std::string& landscape) {
     if (scene == "Consent") return {"Canvas/consentad_untickpanel/OkButton"};
     if (scene == "MainMenu")
