@@ -43,7 +43,7 @@ std::string exeDir() {
 int main(int argc, char** argv) {
     wildscope::GameOptions opt;
     opt.contentDir = exeDir() + "/content";
-    bool levelGiven = false;
+    bool levelGiven = false, seedGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string {
@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
             opt.seed = std::uint32_t(seed);
+            seedGiven = true;
         }
         else if (a == "--size") {
             std::string s = next();
@@ -92,8 +93,8 @@ int main(int argc, char** argv) {
         } else if (a == "--help" || a == "-h") { usage(); return 0; }
         else { std::cerr << "unknown option " << a << "\n"; usage(); return 2; }
     }
-    if (levelGiven && !opt.autoplay) {
-        std::cerr << "--level picks the level of --autoplay\n";
+    if ((levelGiven || seedGiven) && !opt.autoplay) {
+        std::cerr << (levelGiven ? "--level" : "--seed") << " goes with --autoplay\n";
         return 2;
     }
     // The bot plays headless; a script runs headless too, unless it is there to set up a screenshot in a window.
