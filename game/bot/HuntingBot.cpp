@@ -50,6 +50,7 @@ constexpr float kApproachSeconds = 12;
 constexpr float kBodyRange = 85;
 constexpr float kMenuPause = 0.4f;
 constexpr float kTapRest = 0.15f;
+constexpr float kStallSeconds = 30;
 // A walking animal is led; one running faster than this (m/s) is let go on.
 constexpr float kRunningSpeed = 3;
 constexpr float kLaunchDelay = 0.046f;
@@ -113,7 +114,7 @@ bool shown(const ws::Ref<ws::SceneObject>& o) { return o && o->activeInHierarchy
 
 void HuntingBot::onFrame() {
     m_tapRest -= ws::Time::unscaledDeltaTime();
-    if (m_tapped.size()) {
+    if (!m_tapped.empty()) {
         if (m_tapped == "fire") ws::Input::state().setMouseButton(0, false);
         else if (m_tapped == "zoom") ws::Input::state().setMouseButton(1, false);
         else ws::Input::state().setKey(m_tapped, false);
@@ -126,6 +127,7 @@ void HuntingBot::onFrame() {
         m_scene = scene;
         m_menuStep = 0;
         m_wait = kMenuPause;
+        m_stalled = 0;
     }
     GamePlay_UI_Handler* hud = GamePlay_UI_Handler::instance.getOrNull();
     if (!hud || stage == "menus") {
@@ -140,6 +142,8 @@ void HuntingBot::onFrame() {
             stage = "hunting";
             m_coinsSeen = ws::Settings::getInt(keys::Coins, 0);
             ws::Log::info("bot: hunting level " + std::to_string(level));
+        } else {
+            waitFor(kBriefingOk, scene);
         }
         return;
     }
@@ -163,12 +167,27 @@ void HuntingBot::playMenus(const std::string& scene) {
     m_wait -= ws::Time::unscaledDeltaTime();
     if (m_wait > 0) return;
     const std::vector<std::string> route = menuRoute(scene, level, landscape);
-    if (m_menuStep >= int(route.size())) return;
+    // Past the last press the screen is expected to move on by itself.
+    if (m_menuStep >= int(route.size())) return waitFor("", scene);
     if (ws::Button* b = shownButton(route[size_t(m_menuStep)])) {
         press(*b);
         ++m_menuStep;
         m_wait = kMenuPause;
+        m_stalled = 0;
+    } else {
+        waitFor(route[size_t(m_menuStep)], scene);
     }
+}
+
+void HuntingBot::waitFor(const std::string& button, const std::string& scene) {
+    // Screens change by themselves (the splash, the loading bar); a button that never comes is a
+    // dead end, not something to wait out.
+    m_stalled += ws::Time::unscaledDeltaTime();
+    if (m_stalled < kStallSeconds) return;
+    const std::string where = scene.empty() ? "no scene" : scene;
+    ws::Log::error(button.empty() ? "bot: stuck on " + where + " with nothing to press; giving up"
+                                  : "bot: no button '" + button + "' to press on " + where + "; giving up");
+    finish(false);
 }
 
 void HuntingBot::hunt(FPSController& rig, Gun& gun) {

@@ -53,6 +53,8 @@ public:
 
 private:
     void playMenus(const std::string& scene);
+    /// Counts the wait for a button that is not there; gives up after a while.
+    void waitFor(const std::string& button, const std::string& scene);
     void hunt(FPSController& rig, Gun& gun);
     void pickTarget(FPSController& rig);
     /// Turns toward `point` through the look axes; returns the remaining error in degrees.
@@ -66,6 +68,7 @@ private:
 
     float m_wait = 0;             // unscaled seconds before the next menu press
     int m_menuStep = 0;
+    float m_stalled = 0;          // unscaled seconds waited for the next button
     std::string m_scene;
     int m_coinsSeen = -1;
     std::string m_tapped;         // control pressed last frame, released this frame
