@@ -35,7 +35,8 @@ int runAutoplay(ws::Engine& engine, const AutoplayOptions& opt, std::ostream& ou
 
     const double step = engine.fixedFrameStep() > 0 ? engine.fixedFrameStep() : 1.0 / 60;
     const long long most = (long long)(opt.giveUpAfter / step);
-    for (long long i = 0; i < most && ref && !ref->finished() && !engine.quitRequested(); ++i) engine.frame();
+    long long frames = 0;
+    for (; frames < most && ref && !ref->finished() && !engine.quitRequested(); ++frames) engine.frame();
     if (!ref) {
         out << "autoplay: the bot is gone\n";
         return 1;
@@ -51,7 +52,8 @@ int runAutoplay(ws::Engine& engine, const AutoplayOptions& opt, std::ostream& ou
         << "  hits        " << b.hits << "\n"
         << "  head shots  " << b.headShots << "\n"
         << "  coins       " << b.coins << "\n"
-        << "  time        " << time << " s\n";
+        << "  time        " << time << " s\n"
+        << "  frames      " << frames << "\n";
     return b.result == "won" ? 0 : 1;
 }
 

@@ -51,6 +51,7 @@ constexpr float kBodyRange = 85;
 constexpr float kMenuPause = 0.4f;
 constexpr float kTapRest = 0.15f;
 constexpr float kStallSeconds = 30;
+constexpr int kStallFrames = 1800;
 // A walking animal is led; one running faster than this (m/s) is let go on.
 constexpr float kRunningSpeed = 3;
 constexpr float kLaunchDelay = 0.046f;
@@ -128,6 +129,7 @@ void HuntingBot::onFrame() {
         m_menuStep = 0;
         m_wait = kMenuPause;
         m_stalled = 0;
+        m_stalledFrames = 0;
     }
     GamePlay_UI_Handler* hud = GamePlay_UI_Handler::instance.getOrNull();
     if (!hud || stage == "menus") {
@@ -174,6 +176,7 @@ void HuntingBot::playMenus(const std::string& scene) {
         ++m_menuStep;
         m_wait = kMenuPause;
         m_stalled = 0;
+        m_stalledFrames = 0;
     } else {
         waitFor(route[size_t(m_menuStep)], scene);
     }
@@ -182,8 +185,9 @@ void HuntingBot::playMenus(const std::string& scene) {
 void HuntingBot::waitFor(const std::string& button, const std::string& scene) {
     // Screens change by themselves (the splash, the loading bar); a button that never comes is a
     // dead end, not something to wait out.
+    // Some of them count frames, not seconds: both must have run out.
     m_stalled += ws::Time::unscaledDeltaTime();
-    if (m_stalled < kStallSeconds) return;
+    if (m_stalled < kStallSeconds || ++m_stalledFrames < kStallFrames) return;
     const std::string where = scene.empty() ? "no scene" : scene;
     ws::Log::error(button.empty() ? "bot: stuck on " + where + " with nothing to press; giving up"
                                   : "bot: no button '" + button + "' to press on " + where + "; giving up");

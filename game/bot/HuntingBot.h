@@ -69,6 +69,7 @@ private:
     float m_wait = 0;             // unscaled seconds before the next menu press
     int m_menuStep = 0;
     float m_stalled = 0;          // unscaled seconds waited for the next button
+    int m_stalledFrames = 0;      // and frames
     std::string m_scene;
     int m_coinsSeen = -1;
     std::string m_tapped;         // control pressed last frame, released this frame
