@@ -55,6 +55,7 @@ constexpr int kStallFrames = 1800;
 // A walking animal is led; one running faster than this (m/s) is let go on.
 constexpr float kRunningSpeed = 3;
 constexpr float kLaunchDelay = 0.046f;
+constexpr float kViewLagFrames = 3;
 
 ws::Button* shownButton(const std::string& name) {
     ws::Engine& e = ws::Engine::current();
@@ -245,6 +246,10 @@ void HuntingBot::hunt(FPSController& rig, Gun& gun) {
         m_stuck = ws::distance(at, m_lastPosition) < 0.5f * dt ? m_stuck + dt : 0;
         m_lastPosition = at;
         if (seen) m_approach += dt;
+        // Nothing to shoot at yet: a half-empty magazine is refilled on the way (an empty one
+        // reloads by itself; a chamber still empty is the bolt about to be worked).
+        if (!seen && gun.gunState == Gun::Ready && gun.AmmoIn > 0 && gun.Clip * 2 <= gun.ClipSize && tap("r"))
+            ws::Log::info("bot: reloading");
         // Against a rock or a tree: jump, and after a while try another animal.
         if (m_stuck > 1) tap("space");
         if (m_stuck > 4) {
@@ -259,17 +264,15 @@ void HuntingBot::hunt(FPSController& rig, Gun& gun) {
     const float drop = dropAt(gun, distance);
     ws::Bounds aimed = zone->bounds();
     aimed.center += m_targetVelocity * flightTime(gun, distance);
-    const ws::Vec3 point = aimed.center + ws::Vec3{0, drop, 0};
+    // The view trails where it is turned by a few frames (the look's own smoothing): steer that
+    // far ahead so that the view, not the turn, is on the led zone.
+    const ws::Vec3 point = aimed.center + m_targetVelocity * (kViewLagFrames * gameDt) + ws::Vec3{0, drop, 0};
     const float error = turnToward(rig, point, gun.Zooming ? kTurnScoped : kTurnFast);
 
     if (!gun.Zooming && distance > kZoomFrom && error < kZoomWithin) tap("zoom");
     if (gun.Zooming && error > 4 * kZoomWithin) tap("zoom");
     in.setKey("left shift", gun.Zooming && error < kBreathWithin);
 
-    if (gun.gunState == Gun::Ready && gun.AmmoIn < 1) {
-        tap("r");
-        return;
-    }
     // Fire at an animal that is not running once the sway has been breathed out and the bullet's
     // path, dropping as it goes, ends inside the (led) zone.
     const ws::Transform& cam = rig.FPSCamera->transform();
