@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/Autoplay.h"
 #include "app/PlayScript.h"
 #include "app/WindowLoop.h"
 #include "engine/animation/AnimationModule.h"
@@ -93,7 +94,14 @@ int runGame(const GameOptions& opt) {
         // The local ad provider stands in for the advertising SDK and draws its ads as overlays.
         ws::Ads::setSdk(engine.addModule(std::make_unique<ws::SimulatedAds>(ws::SimulatedAdsConfig::load(opt.contentDir + "/config/ads.json"))));
 
-        if (!opt.play.empty() && opt.headless) {
+        if (opt.autoplay) {
+            engine.addModule(std::make_unique<ws::RenderModule>(ws::createNullRenderServer()));
+            engine.setFixedFrameStep(opt.step > 0 ? opt.step : 1.0 / 60.0);
+            AutoplayOptions ao;
+            ao.level = opt.level;
+            ao.seed = opt.seed;
+            status = runAutoplay(engine, ao, std::cout);
+        } else if (!opt.play.empty() && opt.headless) {
             // Headless rendering still culls, so "visible to a camera" works in scripts.
             engine.addModule(std::make_unique<ws::RenderModule>(ws::createNullRenderServer()));
             engine.setFixedFrameStep(opt.step > 0 ? opt.step : 1.0 / 60.0);

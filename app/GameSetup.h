@@ -3,6 +3,7 @@
 // a play script or the headless demonstration.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace wildscope {
@@ -22,6 +23,9 @@ struct GameOptions {
     std::string screenshot;
     int frames = 0;
     double seconds = 0;
+    bool autoplay = false;  ///< the hunting bot plays one level (headless)
+    int level = 0;
+    std::uint32_t seed = 1;
 };
 
 int runGame(const GameOptions& opt);

@@ -10,12 +10,12 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/Autoplay.h"
 #include "engine/core/Data.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
-#include "engine/math/MathUtil.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
@@ -26,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiModule.h"
+#include "game/bot/LookAngles.h"
 #include "game/weapon/FPSController.h"
 
 namespace wildscope {
@@ -178,15 +179,9 @@ void aimAt(wildscope::FPSController& rig, ws::Vec3 point) {
     if (!rig.FPSCamera) bad("the look controller has no camera");
     ws::Transform& turned = rig.FPSmain ? rig.FPSmain->transform() : rig.transform();
     for (int round = 0; round < 4; ++round) {
-        const ws::Vec3 from = rig.FPSCamera->transform().position();
-        const ws::Transform* parent = turned.parent();
-        const ws::Quat frame = (parent ? parent->rotation() : ws::Quat::identity()) * rig.originalRotation;
-        const ws::Vec3 d = frame.conjugate() * (point - from);
-        const float flat = std::sqrt(d.x * d.x + d.z * d.z);
-        const float yaw = std::atan2(d.x, d.z) * ws::math::kRad2Deg;
-        const float pitch = std::atan2(d.y, flat) * ws::math::kRad2Deg - rig.stunY;
-        rig.rotationX = rig.rotationXtemp = yaw;
-        rig.rotationY = rig.rotationYtemp = std::clamp(pitch, rig.minimumY, rig.maximumY);
+        const LookAngles a = lookAnglesToward(rig, point);
+        rig.rotationX = rig.rotationXtemp = a.yaw;
+        rig.rotationY = rig.rotationYtemp = a.pitch;
         turned.setLocalRotation(rig.originalRotation * ws::Quat::angleAxis(rig.rotationX, ws::Vec3::up()) *
                                 ws::Quat::angleAxis(rig.rotationY + rig.stunY, ws::Vec3{-1, 0, 0}));
     }
@@ -373,6 +368,20 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
         });
         if (rigs.size() != 1) bad(std::to_string(rigs.size()) + " active look controllers (wanted exactly one to aim)");
         aimAt(*rigs.front(), col->bounds().center);
+        return;
+    }
+    if (cmd == "autoplay") {
+        // autoplay LEVEL [SEED]: the hunting bot plays on from the current screen to the level's end.
+        need(1);
+        AutoplayOptions opt;
+        opt.level = integer(w[1]);
+        if (opt.level < 0 || opt.level >= kAutoplayLevels) bad("no level " + w[1] + " (0 to " + std::to_string(kAutoplayLevels - 1) + ")");
+        if (w.size() > 2) {
+            const int seed = integer(w[2]);
+            if (seed < 0) bad("a seed is not negative");
+            opt.seed = std::uint32_t(seed);
+        }
+        runAutoplay(m_engine, opt, m_out);
         return;
     }
     if (cmd == "call") {

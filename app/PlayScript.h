@@ -8,6 +8,7 @@
 //   call OBJECT COMPONENT METHOD [ARG] | set OBJECT COMPONENT FIELD VALUE
 //   aim OBJECT              turn the rig's view so the screen centre's ray meets OBJECT's collider
 //   print QUERY | expect QUERY VALUE
+//   autoplay LEVEL [SEED]   the hunting bot plays from the current screen to the level's end
 //
 // Queries: scene, timescale, memory (resident KB), active OBJECT, text OBJECT, pref KEY, field OBJECT COMPONENT FIELD,
 // event NAME, log LEVEL TEXT, ads REQUEST INDEX (requests the local ad provider got). OBJECT is a

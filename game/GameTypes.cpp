@@ -50,6 +50,7 @@
 #include "game/animals/DummyTarget.h"
 #include "game/animals/RagdollForce.h"
 #include "game/animals/AlignWaypoint.h"
+#include "game/bot/HuntingBot.h"
 #include "game/core/PlayerPrefManager.h"
 #include "game/extras/AutoType.h"
 #include "game/extras/EffectsManager.h"
@@ -234,6 +235,7 @@ void registerGameTypes(ws::TypeRegistry& types) {
     types.add<CharacterMotor>("CharacterMotor");
     types.add<FPSController>("FPSController");
     types.add<FPSInputController>("FPSInputController");
+    types.add<HuntingBot>("HuntingBot");
     types.add<FPSTouchController>("FPSTouchController");
     types.add<bulletRayHit>("bulletRayHit");
     types.add<Gun, bulletRayHit>("Gun");

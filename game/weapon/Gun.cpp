@@ -419,7 +419,9 @@ ws::Sequence Gun::GunParts() {
     }
     co_await ws::waitSeconds(0.0001);
     if (bullet) launch(*bullet);
-    slowMotionNow(0.004f, 400);
+    // A bullet already gone (a close shot lands within these steps) has had its slow motion
+    // released: slowing down again now would never be undone.
+    if (bullet) slowMotionNow(0.004f, 400);
     co_await ws::waitSeconds(0.002);
     const auto machine = [this](int i) -> ws::Animator* {
         ws::SceneObject* c = bullet ? bullet->child(i) : nullptr;
@@ -437,7 +439,7 @@ ws::Sequence Gun::GunParts() {
     }
     if (followCam)
         if (auto* smooth = followCam->object().getComponent<SmoothFollow>()) smooth->setEnabled(true);
-    slowMotionNow(0.1f, 400);
+    if (bullet) slowMotionNow(0.1f, 400);
     co_await ws::waitSeconds(0.004);
     if (fireGlow) fireGlow->stop();
     show(firstGun, false);

@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 const std::map<std::string, std::string> kPlacedByCode = {
     {"AS_SoundOnHit", "added by the bullet to what it hits"},
     {"AlignWaypoint", "added by the roaming AI to the waypoints it lays out"},
+    {"HuntingBot", "put on a persistent object by the bot's run (--autoplay, the autoplay script command)"},
 };
 
 /// Types no scene places yet, with the work that will place them. Each is to be placed or removed.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "game/actioncam/bulletDetector.h"
 #include "game/weapon/WeaponFixture.h"
 
 namespace weapon_test {
@@ -307,6 +308,25 @@ TEST_F(WeaponTest, ALockedShotHandsTheViewToTheFollowCameraUntilTheLockIsCancell
     ws::destroy(gun->bullet.getOrNull());
     engine->frames(2);
     EXPECT_FLOAT_EQ(ws::Time::timeScale(), 1);
+}
+
+TEST_F(WeaponTest, ACloseShotLandingBeforeTheFollowStepsEndLeavesNoSlowMotionBehind) {
+    // The scene's slow-motion switch, which the follow steps slow the game through.
+    auto* detector = engine->createObject("Detector")->addComponent<wildscope::bulletDetector>();
+    detector->setEnabled(false);
+    detector->time = ws::Ref<wildscope::TimeManager>(time);
+    wildscope::bulletDetector::instance = ws::Ref<wildscope::bulletDetector>(detector);
+    engine->frames(15);  // past the first fire-rate gate
+    image("Canvas/simpleAim")->color = ws::Color{0, 1, 0, 1};
+    gun->Shoot();
+    ASSERT_TRUE(gun->bullet);
+    // It lands at once, before the steps that slow the game further have run.
+    engine->frame();
+    ws::destroy(gun->bullet.getOrNull());
+    engine->frames(600);
+    EXPECT_FLOAT_EQ(ws::Time::timeScale(), 1);
+    EXPECT_FLOAT_EQ(ws::Time::fixedDeltaTime(), wildscope::TimeManager::kBaseFixedStep);
+    wildscope::bulletDetector::instance = {};
 }
 
 TEST_F(WeaponTest, AnUnlockedShotLeavesTheCamerasAndTheTimeScale) {

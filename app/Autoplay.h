@@ -1,0 +1,29 @@
+// The bot's run: from the consent screen through the menus into a level and to its end, with a
+// short report. Used by `--autoplay` and by the play scripts' `autoplay` command.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace ws {
+class Engine;
+}
+
+namespace wildscope {
+
+struct AutoplayOptions {
+    int level = 0;
+    std::uint32_t seed = 1;
+    /// Unscaled seconds after which an undecided run is given up.
+    double giveUpAfter = 3600;
+};
+
+/// Levels the bot can be asked for.
+inline constexpr int kAutoplayLevels = 15;
+
+/// Plays the level from the active scene (the consent screen when there is none) and prints the
+/// report to `out`. Returns 0 when the level was won, 1 when it was lost or not decided.
+int runAutoplay(ws::Engine& engine, const AutoplayOptions& opt, std::ostream& out);
+
+}  // namespace wildscope
