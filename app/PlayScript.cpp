@@ -441,7 +441,7 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
         size_t args = 0;
         if (q == "scene" || q == "timescale" || q == "memory" || q == "draws") args = 0;
         else if (q == "active" || q == "text" || q == "pref" || q == "event" || q == "gui") args = 1;
-        else if (q == "log" || q == "ads" || q == "draws-within") args = 2;
+        else if (q == "log" || q == "ads" || q == "draws-within" || q == "enabled") args = 2;
         else if (q == "field") args = 3;
         else bad("unknown query '" + q + "'");
         size_t valueWords = cmd == "expect" ? 1 : 0;
@@ -493,6 +493,10 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
             ws::Data d = ws::readField(c, w[4], &found);
             if (!found) bad(w[3] + " has no field '" + w[4] + "'");
             a = fromData(d);
+        } else if (q == "enabled") {
+            // enabled OBJECT COMPONENT: the component's own switch (a camera left off, say).
+            a.kind = Answer::Kind::Bool;
+            a.flag = componentOf(m_engine, w[2], w[3]).enabled();
         } else if (q == "gui") {
             // gui TEXT: whether an immediate-mode label drawn in the last frame has TEXT as a line.
             a.kind = Answer::Kind::Bool;

@@ -38,7 +38,6 @@
 #include "game/animals/FollowBone.h"
 #include "game/animals/HealthBarAnchor.h"
 #include "game/animals/damageGiver.h"
-#include "game/animals/PlayerHealth.h"
 #include "game/animals/PlayerWeapon.h"
 #include "game/animals/Tarvel_Animal_AI.h"
 #include "game/animals/Enemy.h"
@@ -174,7 +173,6 @@ void registerGameTypes(ws::TypeRegistry& types) {
     types.add<FollowBone>("FollowBone");
     types.add<HealthBarAnchor>("HealthBarAnchor");
     types.add<damageGiver>("damageGiver");
-    types.add<PlayerHealth>("PlayerHealth");
     types.add<PlayerWeapon>("PlayerWeapon");
     types.add<Tarvel_Animal_AI>("Tarvel_Animal_AI");
     types.add<Enemy>("Enemy");

@@ -87,14 +87,13 @@ void AS_ActionCamera::CameraActive() {
 void AS_ActionCamera::CameraRestore() {
     if (!cameraTemp) return;
     cameraTemp = false;
-    const std::vector<ws::Ref<ws::Camera>> now = listCameras();
-    const bool same = !now.empty() && now.size() == m_cameraEnabledTemp.size();
-    m_cams = now;
-    if (!same) return;
+    // Each camera taken over gets its own switch back, matched by identity: cameras made or
+    // removed during the sequence (a dead body's, an effect's) must not leave this one on top.
     for (size_t i = 0; i < m_cams.size(); ++i) {
-        ws::Camera& c = *m_cams[i];
-        c.setEnabled(m_cameraEnabledTemp[i]);
-        if (auto* l = listenerOf(c)) l->setEnabled(m_audiolistenerEnabledTemp[i]);
+        ws::Camera* c = m_cams[i].getOrNull();
+        if (!c) continue;
+        c->setEnabled(m_cameraEnabledTemp[i]);
+        if (auto* l = listenerOf(*c)) l->setEnabled(m_audiolistenerEnabledTemp[i]);
     }
 }
 

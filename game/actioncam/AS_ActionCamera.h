@@ -6,8 +6,7 @@
 // owner of the time scale it lets go when its slow motion ends, at full speed unless that owner
 // has changed the scale since the last frame.
 // Depends on Camera, AudioListener, Light, Physics, AS_ActionPreset, AS_BulletHiter.
-// Limits: the restore goes by position in the camera listing; when the number of cameras changed
-// meanwhile, nothing is restored.
+// The restore goes camera by camera as saved; cameras made meanwhile are left as they are.
 #pragma once
 
 #include <vector>

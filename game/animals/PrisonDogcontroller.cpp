@@ -18,7 +18,9 @@ void PrisonDogcontroller::onStart() {
 
 void PrisonDogcontroller::onFrame() {
     const float dt = ws::Time::deltaTime();
-    Target = ws::findWithTag("Player");
+    // Looked up again only when the player went away: a scene walk each frame costs the
+    // whole animal frame.
+    if (!Target || !Target->activeInHierarchy()) Target = ws::findWithTag("Player");
     if (Target) distance = (Target->transform().position() - transform().position()).length();
     if (dead) {
         if (navAgent && navAgent->enabled()) {

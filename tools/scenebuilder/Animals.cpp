@@ -108,6 +108,8 @@ Obj animal(const Species& s, const std::string& name, const std::string& tag, co
                        {"animalNameType", s.key}, {"autoGenerateAlpha", r.isAlphaOrNot == 0}, {"isAlphaOrNot", r.isAlphaOrNot}});
     o.comp("Tarvel_Animal_AI", ai);
     o.comp("CheckAIWorking");
+    // Marks what the player can spot on the land, for whatever looks for animals by kind.
+    o.comp("Animal_Detection");
     o.child(model(s, zones, path));
     return o;
 }
@@ -177,6 +179,8 @@ Obj levelTarget(const LevelRow& row, size_t k, const std::string& parentPath) {
         z.comp(receiver, rec({{"RootObject", path}, {"ParticleHit", "ShotTemplates/BloodFX"},
                               {"Sounds", V({isHead ? "hit_head" : "hit_body", "hit_body"}).d}}));
         z.comp("FollowBone", rec({{"Bone", path + "/" + bone}}));
+        // The wound's effect and how long it stays, beside the receiver that spawns it.
+        z.comp("HitEffect", rec({{"Effect", "ShotTemplates/BloodFX"}, {"DestroyAfter", 5}}));
         return z;
     };
     o.child(zone("HitBody", "Hit_Body", "Model/Body", ws::Vec3{0, 1, bodyZ} * s.hip, std::max(s.bodyW, s.bodyH) * 0.5f * s.hip,
@@ -209,6 +213,31 @@ Obj levelTarget(const LevelRow& row, size_t k, const std::string& parentPath) {
                                    {"Height", round3(s.headR * s.hip * 2 + 1)}}));
     o.comp("DamageEvent", rec({{"onDamage", {rec({{"target", path}, {"component", "Tarvel_Animal_AI"}, {"method", "Damage"}}),
                                               rec({{"target", path}, {"component", "Change_Health_Bar"}, {"method", "ChangeHealthBar"}})}}}));
+    return o;
+}
+
+Obj campGuard(ws::Vec3 at) {
+    const Species& s = species("wolf");
+    const float hip = s.hip;
+    const std::string name = "CampGuard";
+    Obj o(name);
+    o.layer(kIgnoreRaycast).pos(round3(at));
+    o.comp("NavMeshAgent", rec({{"speed", 6}, {"radius", std::max(0.3f, s.bodyW * hip * 0.5f)}, {"height", hip * 1.8f}, {"acceleration", 20}}));
+    o.comp("BoxCollider", rec({{"center", ws::Vec3{0, hip, 0}}, {"size", round3(ws::Vec3{s.bodyW, s.bodyH + 1, s.bodyLen} * hip)}}));
+    o.comp("Rigidbody", rec({{"isKinematic", true}, {"useGravity", false}}));
+    o.comp("AudioSource", rec({{"clip", sound(s, "call")}, {"loop", true}, {"spatialBlend", 1}, {"minDistance", 4}, {"maxDistance", 60}}));
+    o.comp("Animation", rec({{"clip", "animal_idle"}, {"clips", clips()}}));
+    // It keeps the cabin: only a player who walks up to the camp is run down, and each lunge
+    // opens the jaws' volume for a second, so a bite hurts once.
+    o.comp("PrisonDogcontroller", rec({{"navstopdistance", 1.6f}, {"punchRate", 1.2f}, {"max_followdistance", 12},
+                                       {"enemycol", name + "/Jaws"}, {"barksound", sound(s, "call")},
+                                       {"runningsound", sound(s, "step")}, {"attacksound", sound(s, "attack")}}));
+    Obj jaws("Jaws");
+    jaws.layer(kIgnoreRaycast).pos(round3(ws::Vec3{0, hip, s.bodyLen * hip * 0.5f + 0.4f}));
+    jaws.comp("CapsuleCollider", rec({{"isTrigger", true}, {"radius", 0.6f}, {"height", 1.8f}, {"direction", 2}}), false);
+    jaws.comp("damageGiver", rec({{"DamageHealth", 10}}));
+    o.child(jaws);
+    o.child(model(s, false, ""));
     return o;
 }
 

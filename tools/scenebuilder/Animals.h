@@ -23,6 +23,8 @@ using GroundFn = std::function<float(float, float)>;
 
 /// Level `k`'s target template, a child of `parentPath` in the scene.
 Obj levelTarget(const LevelRow& row, size_t k, const std::string& parentPath);
+/// The wolf that keeps the hunting camp at `at`: it runs down a player who comes close and bites.
+Obj campGuard(ws::Vec3 at);
 /// The dead bodies, the wildlife templates, their spawners and a herd grazing in view at the start.
 std::vector<Obj> buildWildlife(const GroundFn& ground, ws::Vec2 playerSpot);
 

@@ -268,6 +268,7 @@ std::vector<Obj> buildLandscape() {
         camp.child(piece(pipes, idx("Fence", 5 + k), "env_fence", "env_forest_pipe", w.at(p.x, p.y, 0.05f), 90, {1, 1, 1}));
     }
     roots.push_back(camp);
+    roots.push_back(campGuard(w.at(cabin.x + 3, cabin.y + 4, 0)));
 
     // Reaching the camp yard is a checkpoint: the volume plays its sound, lights a short burst
     // that hides itself again, and is gone.

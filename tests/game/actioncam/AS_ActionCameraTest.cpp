@@ -72,6 +72,21 @@ TEST_F(ActionCameraTest, ActionTakesTheViewAndGivesItBackAsItWas) {
     EXPECT_EQ(cam->LengthMult, 1);
 }
 
+TEST_F(ActionCameraTest, ViewComesBackWhenCamerasCameAndWentDuringTheAction) {
+    cam->ActionBullet(0.5f);
+    // Two cameras appear (effects with their own) and the spare one goes.
+    ws::Camera* newcomer = make("Newcomer")->addComponent<ws::Camera>();
+    make("Newcomer2")->addComponent<ws::Camera>();
+    ws::destroy(&spareCam->object());
+    engine->frames(1);
+    seconds(0.6);
+    EXPECT_FALSE(cam->InAction);
+    EXPECT_TRUE(playerCam->enabled()) << "the player's view is back";
+    EXPECT_TRUE(playerCam->object().getComponent<ws::AudioListener>()->enabled());
+    EXPECT_FALSE(cam->MainCamera->enabled()) << "the action camera no longer draws over the view";
+    EXPECT_TRUE(newcomer->enabled()) << "not one the action took over, it is left as it is";
+}
+
 TEST_F(ActionCameraTest, SlowMotionEasesHalfTheGapEachFrameThenBackToOne) {
     cam->Slowmotion(0.015f, 0.2f);
     const float expected[] = {0.5075f, 0.26125f, 0.138125f};

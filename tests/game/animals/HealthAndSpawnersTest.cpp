@@ -2,7 +2,6 @@
 #include "engine/math/Random.h"
 #include "game/animals/DamageCharacter.h"
 #include "game/animals/EnemySpawner.h"
-#include "game/animals/PlayerHealth.h"
 #include "game/animals/Spawner.h"
 #include "game/animals/damageGiver.h"
 #include "tests/game/animals/AnimalsFixture.h"
@@ -76,16 +75,6 @@ TEST_F(AnimalsTest, ADamageVolumeHurtsThePlayerOncePerEntry) {
     EXPECT_FLOAT_EQ(p->getComponent<DamageCharacter>()->currentHealth, 90.0f);
     EXPECT_EQ(logCount("Trigger Player"), 1);
     EXPECT_EQ(logCount("Trigger Untagged"), 1);
-}
-
-TEST_F(AnimalsTest, PlayerHealthRegeneratesOnePointASecondUpToAHundred) {
-    auto* h = make("Player")->addComponent<wildscope::PlayerHealth>();
-    h->currentHealth = 40;
-    seconds(1.02);
-    EXPECT_FLOAT_EQ(h->currentHealth, 41.0f);
-    h->currentHealth = 100;
-    seconds(2);
-    EXPECT_FLOAT_EQ(h->currentHealth, 100.0f);
 }
 
 TEST_F(AnimalsTest, SpawnOffsetsCoverTheAreaWithAnExclusiveUpperBound) {

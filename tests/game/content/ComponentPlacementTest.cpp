@@ -29,18 +29,13 @@ const std::map<std::string, std::string> kPlacedByCode = {
 
 /// Types no scene places yet, with the work that will place them. Each is to be placed or removed.
 const std::map<std::string, std::string> kNotYetPlaced = {
-    {"damageGiver", "the predators' bite volumes"},
-    {"PlayerHealth", "the player's health under predator attack"},
     {"PlayerWeapon", "the close-range blow"},
     {"Enemy", "the wanderer animals"},
     {"ChangeAi", "peaceful animals turning aggressive"},
-    {"PrisonDogcontroller", "guard animals"},
     {"Spawner", "herd spawners"},
     {"DummyTarget", "practice targets"},
-    {"RagdollForce", "ragdolls of the dead-body swap"},
-    {"Animal_Detection", "animals noticing the player"},
-    {"HitEffect", "hit effects of the hit receivers"},
     {"Hit_Normal", "scenery that only sounds when hit"},
+    {"RagdollForce", "ragdolls of the dead-body swap"},
     {"AS_RagdollReplace", "ragdolls of the dead-body swap"},
     {"AnimationClone", "the action camera's clip copies"},
     {"CameraClone", "the action camera's camera copy"},
