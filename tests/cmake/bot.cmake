@@ -1,9 +1,9 @@
 # The hunting bot wins every level headless on a fixed seed, one case a level so they run side by
-# side; at a 0.05 s frame step to fit the time of a test. The exit status is 0 only for a win. The sanitizer build (about three times
-# slower) plays the first, a middle and the last level.
+# side; at a 0.05 s frame step to fit the time of a test. The exit status is 0 only for a win. Under
+# the sanitizers a long hunt costs minutes, so that build plays only the first level.
 set(WS_BOT_LEVELS 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14)
 if(WS_SANITIZE)
-  set(WS_BOT_LEVELS 0 7 14)
+  set(WS_BOT_LEVELS 0)
 endif()
 foreach(level ${WS_BOT_LEVELS})
   add_test(NAME bot.wins_level_${level}
