@@ -136,16 +136,17 @@ private:
     void refreshActive();          // recomputes activeInHierarchy down the tree
     void attachToScene(Scene* s);  // sets the scene pointer down the tree
 
+    // What a move reads (layer, links) sits beside the transform's head, in the same cache lines.
+    int m_layer = 0;
+    SceneObject* m_parent = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> m_children;
     Transform m_transform;
     std::string m_tag = "Untagged";
-    int m_layer = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
     bool m_destroyQueued = false;
     bool m_persistent = false;
-    SceneObject* m_parent = nullptr;
     Scene* m_scene = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
 };
 
