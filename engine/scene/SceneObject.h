@@ -18,7 +18,9 @@ namespace ws {
 class Scene;
 class TypeInfo;
 
-class SceneObject : public Object {
+// On a cache line of its own: the layer, the links and the transform's head then share one line
+// and the world matrix fills the fourth, so a move touches as few lines as it can.
+class alignas(64) SceneObject : public Object {
 public:
     explicit SceneObject(std::string name = "Object");
     ~SceneObject() override;
