@@ -5,9 +5,13 @@
 // Costs inside the engine: spawning and removing a bullet (rigid body and sphere collider) among
 // 1,000 kinematic capsule animals (target 20 us), and frames of the shipped gameplay scene with N
 // stand-in animals (11 objects and 10 renderers each, a kinematic body, a capsule collider and a
-// script that moves it every frame), headless on the null renderer (target 1.5 ms at N = 1,000).
+// script that moves it every frame), headless on the null renderer (target 1.5 ms at N = 1,000),
+// and in a window.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -18,6 +22,8 @@
 #include "engine/audio/NullAudio.h"
 #include "engine/backends/Box2DPhysics.h"
 #include "engine/backends/BulletPhysics.h"
+#include "engine/backends/GlRenderer.h"
+#include "engine/backends/SdlWindow.h"
 #include "engine/core/Log.h"
 #include "engine/core/MemorySettingsStore.h"
 #include "engine/core/Reflection.h"
@@ -203,37 +209,81 @@ void BM_MovingKinematicAnimals(benchmark::State& state) {
 }
 BENCHMARK(BM_MovingKinematicAnimals)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// The gameplay scene as the game tests load it, plus N stand-in animals; one frame a loop.
-void BM_GameplayStandIns(benchmark::State& state) {
-    Log::setEcho(false);
+// The gameplay scene as the game tests load it, plus N stand-in animals, drawn by `renderer`.
+struct StandInGame {
     MemorySettingsStore store;
-    Settings::setStore(&store);
     TypeRegistry types;
-    registerEngineTypes(types);
-    wildscope::registerGameTypes(types);
-    types.add<StandInWalker>("StandInWalker");
-    {
-        Engine engine(types);
-        engine.setFixedFrameStep(1.0 / 60);
-        engine.setContentDir(std::string(WS_SOURCE_DIR) + "/content");
-        engine.addModule(std::make_unique<AudioModule>(std::make_unique<NullAudio>()));
-        engine.addModule(std::make_unique<PhysicsModule>(createBulletPhysics(), createBox2DPhysics()));
-        engine.addModule(std::make_unique<RenderModule>(createNullRenderServer()));
+    std::unique_ptr<Engine> engine;
+    bool loaded = false;
+
+    StandInGame(int n, std::unique_ptr<RenderServer> renderer, Window* window) {
+        Log::setEcho(false);
+        Settings::setStore(&store);
+        registerEngineTypes(types);
+        wildscope::registerGameTypes(types);
+        types.add<StandInWalker>("StandInWalker");
+        engine = std::make_unique<Engine>(types);
+        engine->setFixedFrameStep(1.0 / 60);
+        engine->setContentDir(std::string(WS_SOURCE_DIR) + "/content");
+        engine->addModule(std::make_unique<AudioModule>(std::make_unique<NullAudio>()));
+        engine->addModule(std::make_unique<PhysicsModule>(createBulletPhysics(), createBox2DPhysics()));
+        engine->addModule(std::make_unique<RenderModule>(std::move(renderer), window));
         wildscope::GlobalScripts::CurrLevelIndex = 0;
-        if (!engine.loadSceneNow("Game_Play")) {
-            state.SkipWithError("Game_Play did not load");
-            Settings::setStore(nullptr);
-            return;
-        }
-        const int n = int(state.range(0));
-        for (int i = 0; i < n; ++i) addAnimal(engine, {float(i % 32) * 6.0f - 96, 2, float(i / 32) * 6.0f - 96}, true);
-        engine.frames(2);
-        engine.time().timeScale = 1;  // the briefing is over: the hunt runs at full speed
-        engine.frames(30);
-        for (auto _ : state) engine.frame();
+        if (!(loaded = engine->loadSceneNow("Game_Play"))) return;
+        for (int i = 0; i < n; ++i) addAnimal(*engine, {float(i % 32) * 6.0f - 96, 2, float(i / 32) * 6.0f - 96}, true);
+        engine->frames(2);
+        engine->time().timeScale = 1;  // the briefing is over: the hunt runs at full speed
+        engine->frames(30);
     }
-    Settings::setStore(nullptr);
+    ~StandInGame() {
+        engine.reset();
+        Settings::setStore(nullptr);
+    }
+};
+
+// Headless on the null renderer; one frame a loop.
+void BM_GameplayStandIns(benchmark::State& state) {
+    StandInGame game(int(state.range(0)), createNullRenderServer(), nullptr);
+    if (!game.loaded) {
+        state.SkipWithError("Game_Play did not load");
+        return;
+    }
+    for (auto _ : state) game.engine->frame();
 }
 BENCHMARK(BM_GameplayStandIns)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+double cpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+// The same in a 1280 x 720 window with the GL renderer, without vsync (skipped without a display).
+// Beside the wall time per frame: the CPU time per frame of the main thread and of the whole
+// process, whose difference is the GL driver's own threads (llvmpipe under xvfb). A main thread
+// busy for less than the frame means it waits for the driver, not the other way round.
+void BM_GameplayStandInsWindowed(benchmark::State& state) {
+    WindowDesc d;
+    d.title = "stand-ins bench";
+    d.vsync = false;
+    std::unique_ptr<Window> window = createSdlWindow(d);
+    std::unique_ptr<RenderServer> gl = window ? createGlRenderer(*window) : nullptr;
+    if (!gl) {
+        state.SkipWithError("no window");
+        return;
+    }
+    StandInGame game(int(state.range(0)), std::move(gl), window.get());
+    if (!game.loaded) {
+        state.SkipWithError("Game_Play did not load");
+        return;
+    }
+    const double thread0 = cpuMs(CLOCK_THREAD_CPUTIME_ID), process0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    for (auto _ : state) game.engine->frame();
+    const double frames = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["main_thread_cpu_ms"] = (cpuMs(CLOCK_THREAD_CPUTIME_ID) - thread0) / frames;
+    state.counters["process_cpu_ms"] = (cpuMs(CLOCK_PROCESS_CPUTIME_ID) - process0) / frames;
+    state.SetLabel(window->videoDriver());
+}
+BENCHMARK(BM_GameplayStandInsWindowed)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

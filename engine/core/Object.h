@@ -30,17 +30,21 @@ public:
     const std::string& name() const { return m_name; }
     void setName(std::string n) { m_name = std::move(n); }
     /// False once the object has been destroyed (it may still be in memory until the frame ends).
-    bool alive() const { return m_life->alive; }
+    bool alive() const { return m_alive; }
     const std::shared_ptr<Life>& life() const { return m_life; }
 
 protected:
     friend class Engine;
     friend class SceneObject;
-    void markDead() { m_life->alive = false; }
+    void markDead() {
+        m_alive = false;
+        m_life->alive = false;
+    }
 
 private:
     std::string m_name;
     std::shared_ptr<Life> m_life;
+    bool m_alive = true;  // the same as m_life->alive, without a trip to the shared block
 };
 
 [[noreturn]] void throwMissingReference(const std::type_info& type);

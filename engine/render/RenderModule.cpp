@@ -58,7 +58,7 @@ RenderModule::RenderModule(std::unique_ptr<RenderServer> server, Window* window)
 RenderModule::~RenderModule() {
     // Proxies outliving the module forget it; their server objects go with the server.
     for (RenderProxy* p : m_all) {
-        if (p->m_transform) p->m_transform->removeObserver(p);
+        if (p->m_transform) stopHearing(*p);
         p->m_transform = nullptr;
         p->m_changes = 0;
         p->m_module = nullptr;
@@ -153,31 +153,58 @@ void RenderProxy::transformChanged(Transform&) {
     if (m_module) m_module->queue(*this, MovedOnly);
 }
 
+void RenderProxy::movesGoTo(InstanceId id, int layer) {
+    if (m_module) m_module->setMoveTarget(*this, id, layer);
+}
+
+void RenderModule::setMoveTarget(RenderProxy& p, InstanceId id, int layer) {
+    if (!p.m_onMoveList) return;
+    m_moveTargets[p.m_slot] = {p.m_transform, id, layer};
+}
+
 void RenderModule::enlist(RenderProxy& p, Transform& t) {
     p.m_module = this;
     p.m_slot = uint32_t(m_all.size());
     m_all.push_back(&p);
+    m_moveTargets.emplace_back();
     if (p.m_everyPass) {
         p.m_passSlot = uint32_t(m_everyPass.size());
         m_everyPass.push_back(&p);
         return;
     }
     p.m_transform = &t;
-    t.addObserver(&p);
+    // The first proxy of a transform rides its move list; another one on the same object observes.
+    p.m_onMoveList = !t.moveList();
+    if (p.m_onMoveList) t.setMoveList(&m_moves, p.m_slot);
+    else t.addObserver(&p);
     queue(p, RenderProxy::Everything);
+}
+
+void RenderModule::stopHearing(RenderProxy& p) {
+    if (p.m_onMoveList) p.m_transform->setMoveList(nullptr, 0);
+    else p.m_transform->removeObserver(&p);
+    p.m_onMoveList = false;
 }
 
 void RenderModule::withdraw(RenderProxy& p, bool release) {
     if (release) p.release(*this);
-    if (p.m_transform) p.m_transform->removeObserver(&p);
+    if (p.m_transform) stopHearing(p);
     p.m_transform = nullptr;
     auto unlink = [](std::vector<RenderProxy*>& list, uint32_t slot, uint32_t RenderProxy::*field) {
         RenderProxy* last = list.back();
         list[slot] = last;
         last->*field = slot;
         list.pop_back();
+        return last;
     };
-    unlink(m_all, p.m_slot, &RenderProxy::m_slot);
+    m_moveTargets[p.m_slot] = m_moveTargets.back();
+    m_moveTargets.pop_back();
+    RenderProxy* moved = unlink(m_all, p.m_slot, &RenderProxy::m_slot);
+    if (moved != &p && moved->m_onMoveList) {
+        // Its moves listed under the old slot are lost with it: push it once anyway.
+        moved->m_transform->setMoveList(&m_moves, moved->m_slot);
+        queue(*moved, RenderProxy::MovedOnly);
+    }
     if (p.m_everyPass) unlink(m_everyPass, p.m_passSlot, &RenderProxy::m_passSlot);
     if (p.m_changes) m_changed[p.m_queueSlot] = nullptr;
     p.m_changes = 0;
@@ -195,17 +222,36 @@ void RenderModule::queue(RenderProxy& p, uint8_t change) {
 
 void RenderModule::pushChanges() {
     for (size_t i = 0; i < m_everyPass.size(); ++i) m_everyPass[i]->push(*this, RenderProxy::Everything);
+    // Proxies live all over the heap: ask for the next ones early so the misses overlap, and a few
+    // on, for their transform's object (pose and layer), which push reads next.
+    auto prefetchProxy = [](const RenderProxy* p) {
+        __builtin_prefetch(reinterpret_cast<const char*>(p));
+        __builtin_prefetch(reinterpret_cast<const char*>(p) + 64);
+    };
+    auto prefetchTransform = [](const RenderProxy* p) {
+        if (p && p->m_transform)
+            for (int line = 0; line < 4; ++line) __builtin_prefetch(reinterpret_cast<const char*>(p->m_transform) + 64 * line);
+    };
+    // Moves from the move list; a proxy waiting in the changed list gets its move pushed there.
+    const std::vector<uint32_t>& moves = m_moves.moved;
+    const size_t all = m_all.size();
+    for (size_t i = 0; i < moves.size(); ++i) {
+        if (i + 6 < moves.size() && moves[i + 6] < all)
+            if (const Transform* t = m_moveTargets[moves[i + 6]].transform)
+                for (int line = 0; line < 4; ++line) __builtin_prefetch(reinterpret_cast<const char*>(t) + 64 * line - 64);
+        const uint32_t slot = moves[i];
+        if (slot >= all) continue;  // its proxy left meanwhile
+        if (const MoveTarget& m = m_moveTargets[slot];
+            m.instance && m.layer == m.transform->object().layer() && m_server->setInstanceTransform(m.instance, m.transform->localToWorld()))
+            continue;
+        RenderProxy* p = m_all[slot];
+        if (p->m_changes) p->m_changes |= RenderProxy::MovedOnly;
+        else p->push(*this, RenderProxy::MovedOnly);
+    }
+    m_moves.moved.clear();
     for (size_t i = 0; i < m_changed.size(); ++i) {
-        // Proxies live all over the heap: ask for the next ones early so the misses overlap.
-        if (i + 8 < m_changed.size()) {
-            const char* ahead = reinterpret_cast<const char*>(m_changed[i + 8]);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
-        }
-        // Four on, the proxy is in: its transform's object (pose and layer) comes next.
-        if (i + 4 < m_changed.size())
-            if (const RenderProxy* ahead = m_changed[i + 4]; ahead && ahead->m_transform)
-                for (int line = 0; line < 4; ++line) __builtin_prefetch(reinterpret_cast<const char*>(ahead->m_transform) + 64 * line);
+        if (i + 8 < m_changed.size()) prefetchProxy(m_changed[i + 8]);
+        if (i + 4 < m_changed.size()) prefetchTransform(m_changed[i + 4]);
         RenderProxy* p = m_changed[i];
         if (!p) continue;
         uint8_t changes = p->m_changes;

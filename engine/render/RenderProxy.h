@@ -1,13 +1,14 @@
 // The link between a scene component that shows something and the render module. The component
 // enlists while it is enabled and keeps its own server ids; the module pushes it at the next
 // visibility pass only when something it shows changed (its transform, heard through the
-// transform's observers, or a setter that called markChanged()). Cameras, lights, particle
+// transform's move list or observers, or a setter that called markChanged()). Cameras, lights, particle
 // systems, lines and trails exist by the handful and scripts write their fields directly, so they
 // enlist as refreshed on every pass instead.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/Transform.h"
 
 namespace ws {
@@ -36,6 +37,9 @@ protected:
     /// Frees its server objects and leaves the module (from onDisable; harmless when not enlisted).
     void withdraw();
     RenderModule* renderModule() const { return m_module; }
+    /// A move alone only needs instance `id` of the module's server to take the transform's new
+    /// matrix, while the object stays on `layer`; the module then does that without calling push.
+    void movesGoTo(InstanceId id, int layer);
 
     enum Change : uint8_t { MovedOnly = 1, Everything = 2 };
     /// Creates or updates its server objects; `changes` says whether only the transform moved.
@@ -50,6 +54,7 @@ private:
     RenderModule* m_module = nullptr;
     Transform* m_transform = nullptr;  // observed while enlisted (not for every-pass proxies)
     bool m_everyPass = false;
+    bool m_onMoveList = false;         // hears its transform through the move list, not as observer
     uint8_t m_changes = 0;             // Change bits waiting for the next pass
     uint32_t m_slot = 0;               // in the module's list of enlisted proxies
     uint32_t m_passSlot = 0;           // in its every-pass list

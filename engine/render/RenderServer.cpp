@@ -335,7 +335,9 @@ bool RenderServer::setInstanceTransform(InstanceId id, const Mat4& world) {
     InstanceRecord* r = m_instances.get(id);
     if (!r) { warnBadId("instance", id); return false; }
     r->desc.world = world;
-    r->boundsDirty = true;
+    // The box now, while the record is in the cache; the cull reads only the box.
+    r->worldBounds = transformBounds(meshBounds(r->desc.mesh), world);
+    r->boundsDirty = false;
     touchInstance(id);
     return true;
 }
@@ -831,7 +833,9 @@ void RenderServer::cullInstances(ViewState& v, bool full, const CameraDesc& cam,
             }
         }
         ViewState::Seen& s = v.seen[index];
-        if (s.in == now.in && s.generation == now.generation && s.group == now.group && s.triangles == now.triangles) return;
+        // Field by field: comparing the whole freshly written struct stalls on store forwarding.
+        const bool same = (s.in == now.in) & (s.generation == now.generation) & (s.group == now.group) & (s.triangles == now.triangles);
+        if (same) return;
         if (s.in != now.in || s.generation != now.generation) v.listDirty = true;
         drop(s);
         if (!now.in) return;

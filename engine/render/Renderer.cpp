@@ -53,14 +53,16 @@ void Renderer::push(RenderModule& m, uint8_t changes) {
     d.castsShadow = castShadows;
     if (s.instance(m_instance)) {
         s.setInstance(m_instance, d);
-        return;
+    } else {
+        m_instance = s.createInstance(d);
+        m.mapInstance(m_instance, *this);
     }
-    m_instance = s.createInstance(d);
-    m.mapInstance(m_instance, *this);
+    movesGoTo(m_instance, m_layer);
 }
 
 void Renderer::release(RenderModule& m) {
     if (!m_instance) return;
+    movesGoTo({}, 0);
     m.server().freeInstance(m_instance);
     m.unmapInstance(m_instance);
     m_instance = {};

@@ -13,6 +13,9 @@ SceneObject::SceneObject(std::string name) : m_transform(*this) { setName(std::m
 SceneObject::~SceneObject() {
     markDead();
     for (auto& c : m_components) c->markDead();
+    // Components, then children, then the transform they may still read.
+    m_components.clear();
+    m_children.clear();
 }
 
 void SceneObject::setActive(bool on) {

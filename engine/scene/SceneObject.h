@@ -18,7 +18,9 @@ namespace ws {
 class Scene;
 class TypeInfo;
 
-class SceneObject : public Object {
+// On a cache line of its own: the layer, the links and the transform's head then share one line
+// and the world matrix fills the fourth, so a move touches as few lines as it can.
+class alignas(64) SceneObject : public Object {
 public:
     explicit SceneObject(std::string name = "Object");
     ~SceneObject() override;
@@ -136,16 +138,17 @@ private:
     void refreshActive();          // recomputes activeInHierarchy down the tree
     void attachToScene(Scene* s);  // sets the scene pointer down the tree
 
+    // What a move reads (layer, links) sits beside the transform's head, in the same cache lines.
+    int m_layer = 0;
+    SceneObject* m_parent = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> m_children;
     Transform m_transform;
     std::string m_tag = "Untagged";
-    int m_layer = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
     bool m_destroyQueued = false;
     bool m_persistent = false;
-    SceneObject* m_parent = nullptr;
     Scene* m_scene = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
 };
 

@@ -65,8 +65,12 @@ void Transform::markDirty() {
     m_dirty = true;
     m_rotationDirty = true;
     ++m_version;
+    if (m_moves) m_moves->moved.push_back(m_moveSlot);
     for (TransformObserver* o : m_observers) o->transformChanged(*this);
-    for (const auto& ch : m_owner->children()) ch->transform().markDirty();
+    // Ask for every child at once, so their misses overlap instead of coming one by one.
+    const auto& children = m_owner->children();
+    for (const auto& ch : children) __builtin_prefetch(&ch->transform());
+    for (const auto& ch : children) ch->transform().markDirty();
 }
 
 void Transform::addObserver(TransformObserver* o) {

@@ -2,8 +2,9 @@
 // a change marks the transform and its whole subtree dirty (a dirty transform's descendants are
 // always dirty too), and the next read recomputes it from the nearest clean ancestor. The matrix
 // and the world rotation and scale have flags of their own, as renderers read only the matrix. Each
-// clean-to-dirty step bumps `version()` and tells the transform's observers, so the servers that
-// mirror an object hear that it moved and nobody asks the ones that did not.
+// clean-to-dirty step bumps `version()`, tells the transform's observers and appends its slot to its
+// move list, so the servers that mirror an object hear that it moved and nobody asks the ones that
+// did not.
 // Left-handed, y up, z forward, degrees, Euler order z-x-y.
 #pragma once
 
@@ -27,6 +28,13 @@ public:
 
 protected:
     ~TransformObserver() = default;
+};
+
+/// For a module that mirrors thousands of transforms: each clean-to-dirty step of a transform
+/// appends the slot it was given to `moved`, with no call and without touching the module's own
+/// objects. The module drains it once a frame; a slot can be listed more than once.
+struct MoveList {
+    std::vector<std::uint32_t> moved;
 };
 
 class Transform {
@@ -96,6 +104,12 @@ public:
     /// Observers hear of changes until removed; the observer must outlive its registration.
     void addObserver(TransformObserver* o);
     void removeObserver(TransformObserver* o);
+    /// Joins `list` under `slot` (one list per transform; nullptr leaves it).
+    void setMoveList(MoveList* list, std::uint32_t slot) {
+        m_moves = list;
+        m_moveSlot = slot;
+    }
+    MoveList* moveList() const { return m_moves; }
 
     /// The subtree's world pose changed from outside its local values (a new parent).
     void hierarchyChanged() { changed(); }
@@ -120,6 +134,8 @@ private:
     mutable bool m_dirty = true;
     mutable bool m_rotationDirty = true;  // rotation and scale: renderers read only the matrix
     std::uint32_t m_version = 1;
+    std::uint32_t m_moveSlot = 0;
+    MoveList* m_moves = nullptr;
     std::vector<TransformObserver*> m_observers;
     Vec3 m_localPosition{};
     Quat m_localRotation{};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/core/Data.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -137,6 +139,44 @@ TEST_F(RenderComponentsTest, RenderersPushWhatChangedAndLeaveTheServerWhenDisabl
     EXPECT_EQ(probe->visible, 1);
     EXPECT_TRUE(rs[0]->isVisible());
     rs[5]->setSharedMaterial(shared.get());
+}
+
+// Renderers leaving and joining move each other around the module's lists; whatever the order,
+// after each pass every enabled renderer's instance shows where its object is now.
+TEST_F(RenderComponentsTest, MovesReachTheServerWhileRenderersComeAndGo) {
+    std::mt19937 rng(5);
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    std::vector<MeshRenderer*> rs;
+    for (int i = 0; i < 12; ++i) {
+        MeshRenderer* r = box("Animal", {float(i) * 2 - 12, 0, 20});
+        rs.push_back(r);
+        SceneObject* part = engine->createObject("Part", &r->object());
+        part->transform().setLocalPosition({0, 1, 0});
+        rs.push_back(part->addComponent<MeshRenderer>());
+        rs.back()->mesh = Ref<Mesh>(cube.get());
+    }
+    rs.push_back(rs[0]->object().addComponent<MeshRenderer>());  // a second one on the same object
+    rs.back()->mesh = Ref<Mesh>(cube.get());
+    RenderServer& s = module->server();
+    for (int step = 0; step < 300; ++step) {
+        for (int k = pick(4); k >= 0; --k) {
+            MeshRenderer* r = rs[size_t(pick(int(rs.size())))];
+            switch (pick(4)) {
+                case 0: r->setEnabled(!r->enabled()); break;
+                case 1: r->object().setLayer(pick(3)); break;
+                default: r->transform().setPosition({float(pick(30)) - 15, float(pick(5)), 20}); break;
+            }
+        }
+        engine->frame();
+        for (size_t i = 0; i < rs.size(); ++i) {
+            const InstanceDesc* d = s.instance(module->instanceOf(*rs[i]));
+            ASSERT_EQ(d != nullptr, rs[i]->enabled()) << "renderer " << i << " at step " << step;
+            if (!d) continue;
+            const Mat4& m = rs[i]->transform().localToWorld();
+            ASSERT_EQ(d->layer, rs[i]->object().layer()) << "renderer " << i << " at step " << step;
+            for (int e = 0; e < 16; ++e) ASSERT_EQ(d->world.m[e], m.m[e]) << "renderer " << i << " at step " << step;
+        }
+    }
 }
 
 TEST_F(RenderComponentsTest, SceneLoadsReuseTheServerSlots) {

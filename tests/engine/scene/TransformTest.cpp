@@ -2,6 +2,7 @@
 // order edits, reparenting and reads come in; observers hear each change of the subtree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -100,6 +101,44 @@ TEST_F(TransformCache, ObserversHearTheirOwnAndTheirAncestorsMovesOncePerRead) {
     child->transform().removeObserver(&seen);
     child->transform().setLocalPosition({});
     EXPECT_EQ(seen.heard, 3);
+}
+
+TEST_F(TransformCache, MoveListsHearTheSameStepsAsObserversUnderRandomEditsAndReads) {
+    std::mt19937 rng(11);
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    std::vector<SceneObject*> objects;
+    for (int i = 0; i < 10; ++i) objects.push_back(engine->createObject("O" + std::to_string(i), i ? objects[size_t(pick(i))] : nullptr));
+    ws::MoveList moves;
+    std::vector<CountingObserver> seen(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i) {
+        objects[i]->transform().setMoveList(&moves, std::uint32_t(i));
+        objects[i]->transform().addObserver(&seen[i]);
+    }
+    std::vector<int> listed(objects.size());
+    for (int step = 0; step < 2000; ++step) {
+        SceneObject* o = objects[size_t(pick(int(objects.size())))];
+        Transform& t = o->transform();
+        switch (pick(6)) {
+            case 0: t.setLocalPosition({float(pick(9)), 0, 1}); break;
+            case 1: t.setLocalEulerAngles({0, float(pick(360)), 0}); break;
+            case 2: {
+                SceneObject* p = objects[size_t(pick(int(objects.size())))];
+                o->setParent(p == o || p->isChildOf(*o) ? nullptr : p, pick(2) == 0);
+                break;
+            }
+            case 3: (void)t.rotation(); break;
+            default: (void)t.position(); break;
+        }
+        for (std::uint32_t slot : moves.moved) ++listed[slot];
+        moves.moved.clear();
+        for (size_t i = 0; i < objects.size(); ++i)
+            ASSERT_EQ(listed[i], seen[i].heard) << "object " << i << " at step " << step;
+    }
+    // Off the list: observers still hear, the list no more.
+    objects[0]->transform().setMoveList(nullptr, 0);
+    objects[0]->transform().setLocalPosition({5, 5, 5});
+    EXPECT_TRUE(moves.moved.empty() || std::find(moves.moved.begin(), moves.moved.end(), 0u) == moves.moved.end());
+    for (size_t i = 0; i < objects.size(); ++i) objects[i]->transform().removeObserver(&seen[i]);
 }
 
 }  // namespace
