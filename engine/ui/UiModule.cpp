@@ -132,6 +132,8 @@ void UiModule::collect(SceneObject& o, int canvasOrder, const Affine2D& parentTr
                 cmd.fillOrigin = img->fillOrigin;
                 cmd.fillClockwise = img->fillClockwise;
                 cmd.fillAmount = img->fillAmount();
+                cmd.shineWidth = img->getFloat(kShineWidth);
+                cmd.shinePosition = img->getFloat(kShinePosition);
                 cmd.transform = xf;
                 cmd.circleClip = clip;
             } else if (auto* txt = dynamic_cast<Text*>(g)) {

@@ -35,6 +35,9 @@ struct UiDrawCommand {
     int fillOrigin = 0;
     bool fillClockwise = true;
     float fillAmount = 1;
+    /// The image's highlight band (share of its width, 0: none) and where it sits (0..1).
+    float shineWidth = 0;
+    float shinePosition = 0;
     std::string text;
     float fontSize = 14;        ///< pixels, after the canvas scale
     TextAnchor alignment = TextAnchor::UpperLeft;
