@@ -59,10 +59,13 @@ void DamageManager::Dead(int suffix) {
 void DamageManager::AfterDead(int suffix) {
     const long long points = suffix == kHeadShot ? 5LL * Score : Score;
     m_lastPoints = int(std::clamp(points, (long long)INT_MIN, (long long)INT_MAX));
-    // The scene's score counter, when it has one.
-    if (auto found = ws::Engine::current().findObjectsOfType<ScoreManager>(); !found.empty())
+    // The scene's score counter, when it has one; the HUD confirms what it counted.
+    int scored = m_lastPoints;
+    if (auto found = ws::Engine::current().findObjectsOfType<ScoreManager>(); !found.empty()) {
         found.front()->AddScore(m_lastPoints, distancedamage);
-    HitFeedback::kill(m_lastPoints, transform().position());
+        scored = found.front()->scorePlus;
+    }
+    HitFeedback::kill(scored, transform().position());
 }
 
 void DamageManager::CopyTransformsRecurse(const ws::SceneObject& src, ws::SceneObject& dst) {

@@ -1,5 +1,5 @@
 // Frame-time display for debugging: a smoothed frame time in the top band of the screen. Off
-// unless the setting asks for it; F3 toggles it while playing.
+// unless the stored setting asks for it; F3 toggles it while playing and stores the choice.
 #pragma once
 
 #include <string>

@@ -16,7 +16,7 @@ void show(ws::Ref<ws::SceneObject>& o, bool on) {
 }
 }  // namespace
 
-std::string HitFeedback::killLabel(int points) { return points > 0 ? "KILL\n+" + std::to_string(points) : "KILL"; }
+std::string HitFeedback::pointsLine(int points) { return points > 0 ? "+" + std::to_string(points) : ""; }
 
 void HitFeedback::onCreate() {
     instance = ws::Ref<HitFeedback>(this);
@@ -30,7 +30,7 @@ void HitFeedback::ShowHit() {
 }
 
 void HitFeedback::ShowKill(int points) {
-    if (ws::Text* t = killText.getOrNull()) t->text = killLabel(points);
+    if (ws::Text* t = killPoints.getOrNull()) t->text = pointsLine(points);
     m_killUntil = ws::Time::unscaledTime() + killSeconds;
     show(killConfirm, true);
 }
@@ -59,7 +59,7 @@ void HitFeedback::onFrame() {
 void HitFeedback::reflect(ws::TypeBuilder<HitFeedback>& t) {
     t.field("hitMarker", &HitFeedback::hitMarker)
         .field("killConfirm", &HitFeedback::killConfirm)
-        .field("killText", &HitFeedback::killText)
+        .field("killPoints", &HitFeedback::killPoints)
         .field("hitSeconds", &HitFeedback::hitSeconds)
         .field("killSeconds", &HitFeedback::killSeconds)
         .method("ShowHit", &HitFeedback::ShowHit)

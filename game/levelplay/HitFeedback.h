@@ -24,12 +24,13 @@ public:
 
     ws::Ref<ws::SceneObject> hitMarker;
     ws::Ref<ws::SceneObject> killConfirm;
-    ws::Ref<ws::Text> killText;
+    /// The points line of the confirmation.
+    ws::Ref<ws::Text> killPoints;
     float hitSeconds = 0.35f;
     float killSeconds = 2;
 
-    /// What the confirmation says for a kill that scored `points` (none: no points line).
-    static std::string killLabel(int points);
+    /// The points line for a kill that scored `points` (empty when it scored none).
+    static std::string pointsLine(int points);
 
     /// An animal was hit: the marker flashes at the crosshair.
     void ShowHit();

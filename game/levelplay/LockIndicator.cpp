@@ -7,7 +7,7 @@
 #include "engine/core/Settings.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
-#include "game/actioncam/follow.h"
+#include "game/weapon/Gun.h"
 
 namespace wildscope {
 
@@ -27,7 +27,8 @@ void LockIndicator::showLock(bool on) {
 }
 
 void LockIndicator::onFrame() {
-    const bool locked = m_enabled && follow::followChk;
+    const ws::Image* aim = crosshair.getOrNull();
+    const bool locked = m_enabled && aim && Gun::lockedColour(aim->color);
     if (locked != m_locked) {
         m_locked = locked;
         m_lockedSince = ws::Time::unscaledTime();
@@ -40,7 +41,8 @@ void LockIndicator::onFrame() {
 }
 
 void LockIndicator::reflect(ws::TypeBuilder<LockIndicator>& t) {
-    t.field("brackets", &LockIndicator::brackets)
+    t.field("crosshair", &LockIndicator::crosshair)
+        .field("brackets", &LockIndicator::brackets)
         .field("lockLabel", &LockIndicator::lockLabel)
         .field("pulseRate", &LockIndicator::pulseRate)
         .field("pulseDepth", &LockIndicator::pulseDepth);

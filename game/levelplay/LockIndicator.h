@@ -1,10 +1,12 @@
-// A lock indicator that does not lean on colour alone: while the shot is locked, brackets close
-// round the crosshair and pulse, with a word beside them. Off unless the stored setting turns it on.
+// A lock indicator that does not lean on colour alone: while the shot is locked (the crosshair in
+// its lock colour, as the gun reads it), brackets close round the crosshair and pulse, with a word
+// beside them. Off unless the stored setting turns it on.
 #pragma once
 
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Graphic.h"
 
 namespace ws {
 template <class T> class TypeBuilder;
@@ -17,6 +19,7 @@ public:
     /// Stored-settings key (0 off, 1 on).
     static constexpr const char* kSettingKey = "ColorBlindLock";
 
+    ws::Ref<ws::Image> crosshair;
     ws::Ref<ws::SceneObject> brackets;
     ws::Ref<ws::SceneObject> lockLabel;
     /// Pulses a second, and how far the brackets open (share of their size).

@@ -82,7 +82,7 @@ constexpr float kScoreClearance = 340;
 
 Obj topBar() {
     Obj bar = fill("TopBar");
-    Obj kills = uiAt("KillPanel", {0, 1}, {kScoreClearance, -20}, {190, 72});
+    Obj kills = uiAt("KillPanel", {0, 1}, {kScoreClearance, -20}, {180, 72});
     kills.comp("Image", image(kPanelTint, "panel", true, false));
     kills.child(uiAt("KillIcon", {0, 0.5f}, {14, 0}, {42, 42}).comp("Image", image(kGold, "crosshair", false, false)));
     kills.child(uiAt("KillCaption", {0, 0.5f}, {64, 14}, {118, 24}).comp("Text", text("TARGETS", 18, ws::Color{0.8f, 0.78f, 0.7f, 1}, true, 3)));
@@ -102,12 +102,13 @@ Obj topBar() {
 /// below it on a kill, and, when the setting asks for it, the lock as pulsing brackets and a word.
 Obj shotFeedback() {
     Obj o = fill("ShotFeedback");
-    o.comp("HitFeedback", rec({{"hitMarker", "HitMarker"}, {"killConfirm", "KillConfirm"}, {"killText", "KillText"}}));
-    o.comp("LockIndicator", rec({{"brackets", "LockBrackets"}, {"lockLabel", "LockLabel"}}));
+    o.comp("HitFeedback", rec({{"hitMarker", "HitMarker"}, {"killConfirm", "KillConfirm"}, {"killPoints", "KillPoints"}}));
+    o.comp("LockIndicator", rec({{"crosshair", "AimCanvas/simpleAim"}, {"brackets", "LockBrackets"}, {"lockLabel", "LockLabel"}}));
     o.child(ui("HitMarker", {0, 0}, {64, 64}).active(false).comp("Image", image(ws::Color::white(), "hit_marker", false, false)));
-    Obj kill = ui("KillConfirm", {0, -128}, {240, 92});
+    Obj kill = ui("KillConfirm", {0, -128}, {260, 92});
     kill.active(false).comp("Image", image(kPanelTint, "panel", true, false));
-    kill.child(fill("KillText").comp("Text", text("KILL", 32, kGold, true)));
+    kill.child(ui("KillTitle", {0, 18}, {240, 34}).comp("Text", text("KILL CONFIRMED", 24, kGold, true)));
+    kill.child(ui("KillPoints", {0, -16}, {240, 40}).comp("Text", text("", 34, kCream, true)));
     o.child(kill);
     o.child(ui("LockBrackets", {0, 0}, {72, 72}).active(false).comp("Image", image(ws::Color::white(), "lock_brackets", false, false)));
     o.child(ui("LockLabel", {104, 0}, {110, 30}).active(false).comp("Text", text("LOCKED", 22, ws::Color::white(), true, 3)));
