@@ -339,6 +339,8 @@ void RenderModule::drawUi(const std::vector<UiDrawCommand>& list) {
     const Affine2D unflip = Affine2D::scaleMove({1 / sx, -1 / sy}, {0, H / sy});
     for (const UiDrawCommand& c : list) {
         ScreenRect rect = toTop(c.rect);
+        const ScreenRect maskRect = c.rectClip ? toTop(*c.rectClip) : ScreenRect{};
+        const ScreenRect* mask = c.rectClip ? &maskRect : nullptr;
         if (c.kind == UiDrawCommand::Kind::Text) {
             OverlayText t;
             t.text = c.text;
@@ -349,7 +351,7 @@ void RenderModule::drawUi(const std::vector<UiDrawCommand>& list) {
             int a = int(c.alignment);
             t.hAlign = a % 3 == 0 ? HAlign::Left : a % 3 == 1 ? HAlign::Center : HAlign::Right;
             t.vAlign = a / 3 == 0 ? VAlign::Top : a / 3 == 1 ? VAlign::Middle : VAlign::Bottom;
-            m_server->drawText(t);
+            m_server->drawText(t, mask);
             continue;
         }
         auto image = [&]() {
@@ -376,7 +378,7 @@ void RenderModule::drawUi(const std::vector<UiDrawCommand>& list) {
                         q.fill.method = OverlayFillMethod::Radial360;
                         break;
                 }
-                m_server->drawQuad(q);
+                m_server->drawQuad(q, mask);
                 return q;
             }
             Vec2 ts = q.texture ? m_server->textureSize(q.texture) : Vec2{};
@@ -394,20 +396,20 @@ void RenderModule::drawUi(const std::vector<UiDrawCommand>& list) {
                         OverlayQuad piece = q;
                         piece.rect = {xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
                         piece.uv = {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]};
-                        if (piece.rect.width > 0 && piece.rect.height > 0) m_server->drawQuad(piece);
+                        if (piece.rect.width > 0 && piece.rect.height > 0) m_server->drawQuad(piece, mask);
                     }
                 return q;
             }
-            m_server->drawQuad(q);
+            m_server->drawQuad(q, mask);
             return q;
         };
         const OverlayQuad drawn = image();
-        if (c.shineWidth > 0) drawShine(drawn, c.shineWidth, c.shinePosition);
+        if (c.shineWidth > 0) drawShine(drawn, c.shineWidth, c.shinePosition, mask);
     }
 }
 
-void RenderModule::drawShine(const OverlayQuad& image, float width, float position) {
-    // A slanted white band, cut to the image's own rectangle (and its mask).
+void RenderModule::drawShine(const OverlayQuad& image, float width, float position, const ScreenRect* mask) {
+    // A slanted white band, cut to the image's own rectangle (and its masks).
     const ScreenRect& r = image.rect;
     const float slant = 20;
     OverlayQuad band;
@@ -416,7 +418,12 @@ void RenderModule::drawShine(const OverlayQuad& image, float width, float positi
     const Vec2 mid{band.rect.x + band.rect.width * 0.5f, r.y + r.height * 0.5f};
     band.transform = image.transform * Affine2D::rotation(slant, mid);
     band.circleClip = image.circleClip;
-    m_server->drawQuad(band, &r);
+    ScreenRect cut = r;
+    if (mask) {
+        const float x0 = std::max(r.x, mask->x), y0 = std::max(r.y, mask->y);
+        cut = {x0, y0, std::max(0.0f, std::min(r.right(), mask->right()) - x0), std::max(0.0f, std::min(r.bottom(), mask->bottom()) - y0)};
+    }
+    m_server->drawQuad(band, &cut);
 }
 
 void RenderModule::endFrame() {

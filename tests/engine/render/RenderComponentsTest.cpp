@@ -370,6 +370,15 @@ TEST_F(RenderComponentsTest, AShiningImageGetsASlantedBandCutToItsRectangle) {
     EXPECT_FLOAT_EQ(band.quad.rect.width, 40);                            // a fifth of the image
     EXPECT_FLOAT_EQ(band.quad.rect.x + band.quad.rect.width / 2, 250);   // three quarters across
     EXPECT_FLOAT_EQ(band.quad.color.a, 0.45f * 0.5f);                     // fades with the image
+    // Under a mask both the image and its band are cut to the mask as well.
+    list[1].rectClip = Rect{100, 100, 150, 60};
+    module->server().clearOverlay();
+    module->drawUi({list[1]});
+    const auto& cut = module->server().overlay();
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_TRUE(cut[0].clipped);
+    EXPECT_EQ(cut[0].clip, (ScreenRect{100, 720 - 160, 150, 60}));
+    EXPECT_EQ(cut[1].clip, (ScreenRect{100, 720 - 160, 150, 60}));
 }
 
 }  // namespace
