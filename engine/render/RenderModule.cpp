@@ -418,10 +418,12 @@ void RenderModule::drawShine(const OverlayQuad& image, float width, float positi
     const Vec2 mid{band.rect.x + band.rect.width * 0.5f, r.y + r.height * 0.5f};
     band.transform = image.transform * Affine2D::rotation(slant, mid);
     band.circleClip = image.circleClip;
-    ScreenRect cut = r;
+    // Button pictures leave a thin transparent rim round their shape; the band stays inside it.
+    const float rim = r.height * 0.07f;
+    ScreenRect cut{r.x, r.y + rim, r.width, r.height - 2 * rim};
     if (mask) {
-        const float x0 = std::max(r.x, mask->x), y0 = std::max(r.y, mask->y);
-        cut = {x0, y0, std::max(0.0f, std::min(r.right(), mask->right()) - x0), std::max(0.0f, std::min(r.bottom(), mask->bottom()) - y0)};
+        const float x0 = std::max(cut.x, mask->x), y0 = std::max(cut.y, mask->y);
+        cut = {x0, y0, std::max(0.0f, std::min(cut.right(), mask->right()) - x0), std::max(0.0f, std::min(cut.bottom(), mask->bottom()) - y0)};
     }
     m_server->drawQuad(band, &cut);
 }

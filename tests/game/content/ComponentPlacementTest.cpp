@@ -49,7 +49,6 @@ const std::map<std::string, std::string> kNotYetPlaced = {
     {"WeaponZoom", "the gun-view scope switch"},
     {"CameraFollowRotate", "the follow camera of the gun view"},
     {"Crosshair", "the gun-view crosshair"},
-    {"SliderMenu", "the carousel of the presentation extras"},
 };
 
 void collectTypes(const ws::Data& d, std::set<std::string>& out) {
