@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "game/core/StoredKeys.h"
 
 namespace ws {
 template <class T> class TypeBuilder;
@@ -15,7 +16,7 @@ namespace wildscope {
 class fpsDisplay : public ws::Component {
 public:
     /// Stored-settings key of the display (0 off, 1 on).
-    static constexpr const char* kSettingKey = "ShowFrameTime";
+    static constexpr const char* kSettingKey = keys::ShowFrameTime;
 
     float deltaTime = 0;
 

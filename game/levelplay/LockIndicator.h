@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
+#include "game/core/StoredKeys.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Graphic.h"
 
@@ -17,7 +18,7 @@ namespace wildscope {
 class LockIndicator : public ws::Component {
 public:
     /// Stored-settings key (0 off, 1 on).
-    static constexpr const char* kSettingKey = "ColorBlindLock";
+    static constexpr const char* kSettingKey = keys::ColorBlindLock;
 
     ws::Ref<ws::Image> crosshair;
     ws::Ref<ws::SceneObject> brackets;
