@@ -104,7 +104,7 @@ Obj shotFeedback() {
     Obj o = fill("ShotFeedback");
     o.comp("HitFeedback", rec({{"hitMarker", "HitMarker"}, {"killConfirm", "KillConfirm"}, {"killPoints", "KillPoints"}}));
     o.comp("LockIndicator", rec({{"crosshair", "AimCanvas/simpleAim"}, {"brackets", "LockBrackets"}, {"lockLabel", "LockLabel"}}));
-    o.child(ui("HitMarker", {0, 0}, {64, 64}).active(false).comp("Image", image(ws::Color::white(), "hit_marker", false, false)));
+    o.child(ui("HitMarker", {0, 0}, {88, 88}).active(false).comp("Image", image(ws::Color::white(), "hit_marker", false, false)));
     Obj kill = ui("KillConfirm", {0, -128}, {260, 92});
     kill.active(false).comp("Image", image(kPanelTint, "panel", true, false));
     kill.child(ui("KillTitle", {0, 18}, {240, 34}).comp("Text", text("KILL CONFIRMED", 24, kGold, true)));
