@@ -229,6 +229,8 @@ int PlayScript::runFile(const std::string& path) {
     }
     std::stringstream ss;
     ss << in.rdbuf();
+    const size_t slash = path.find_last_of('/');
+    m_folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     return run(ss.str(), path);
 }
 
@@ -297,6 +299,18 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
             scene = m_engine.buildList()[size_t(i)];
         }
         if (!m_engine.loadSceneNow(scene)) bad("scene '" + scene + "' could not be loaded");
+        return;
+    }
+    if (cmd == "load-file") {
+        need(1);
+        const std::string path = m_folder + w[1];
+        std::ifstream in(path);
+        if (!in) bad("cannot open scene file '" + path + "'");
+        std::stringstream text;
+        text << in.rdbuf();
+        auto doc = ws::parseJson(text.str());
+        if (!doc.ok) bad("scene file '" + path + "' is not JSON");
+        if (!m_engine.loadSceneFromData(w[1], doc.data, path)) bad("scene file '" + path + "' could not be loaded");
         return;
     }
     if (cmd == "frames") {
@@ -440,7 +454,7 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
         const std::string& q = w[1];
         size_t args = 0;
         if (q == "scene" || q == "timescale" || q == "memory" || q == "draws") args = 0;
-        else if (q == "active" || q == "text" || q == "pref" || q == "event" || q == "gui") args = 1;
+        else if (q == "active" || q == "count" || q == "text" || q == "pref" || q == "event" || q == "gui") args = 1;
         else if (q == "log" || q == "ads" || q == "draws-within" || q == "enabled") args = 2;
         else if (q == "field") args = 3;
         else bad("unknown query '" + q + "'");
@@ -472,6 +486,9 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
         } else if (q == "active") {
             a.kind = Answer::Kind::Bool;
             a.flag = findTarget(m_engine, w[2], nullptr)->activeInHierarchy();
+        } else if (q == "count") {
+            a.kind = Answer::Kind::Number;
+            a.number = double(m_engine.findAllNamed(w[2]).size());
         } else if (q == "text") {
             ws::SceneObject* o = findTarget(m_engine, w[2], nullptr);
             auto* t = o->getComponent<ws::Text>();

@@ -2,6 +2,7 @@
 //
 //   settings clear | settings set-int KEY N | settings set-string KEY TEXT
 //   load SCENE              a scene by name or build position, at once
+//   load-file PATH          a scene file (a test fixture), PATH relative to the script's folder
 //   frames N | seconds T    run frames (T in unscaled seconds)
 //   click OBJECT            press and release the pointer on OBJECT's button
 //   key down|up KEY | axis NAME VALUE | touch ID PHASE X Y
@@ -10,7 +11,7 @@
 //   print QUERY | expect QUERY VALUE
 //   autoplay LEVEL [SEED]   the hunting bot plays from the current screen to the level's end
 //
-// Queries: scene, timescale, memory (resident KB), active OBJECT, text OBJECT, pref KEY, field OBJECT COMPONENT FIELD,
+// Queries: scene, timescale, memory (resident KB), active OBJECT, count NAME (objects so named), text OBJECT, pref KEY, field OBJECT COMPONENT FIELD,
 // event NAME, log LEVEL TEXT, ads REQUEST INDEX (requests the local ad provider got). OBJECT is a
 // path from the scene root, a unique object name, or * for the one object that carries COMPONENT.
 // Texts go in double quotes with \" and \\ escapes.
@@ -43,6 +44,8 @@ private:
 
     ws::Engine& m_engine;
     std::ostream& m_out;
+    /// Folder of the script being run ("" for script text), for load-file.
+    std::string m_folder;
 };
 
 }  // namespace wildscope

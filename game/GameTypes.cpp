@@ -53,14 +53,18 @@
 #include "game/core/PlayerPrefManager.h"
 #include "game/extras/AutoType.h"
 #include "game/extras/EffectsManager.h"
+#include "game/extras/FPSShaderColorGradient.h"
 #include "game/extras/FreeMovers.h"
 #include "game/extras/ScoreManager.h"
+#include "game/extras/ShiningItem.h"
 #include "game/extras/SliderMenu.h"
 #include "game/extras/fpsDisplay.h"
 #include "game/levelplay/DestroyObject.h"
 #include "game/levelplay/GamePlay_UI_Handler.h"
+#include "game/levelplay/HitFeedback.h"
 #include "game/levelplay/Game_Controller.h"
 #include "game/levelplay/LevelsContoller.h"
+#include "game/levelplay/LockIndicator.h"
 #include "game/levelplay/ObjectiveHandler.h"
 #include "game/levelplay/TimeManager.h"
 #include "game/levelplay/Timer.h"
@@ -254,6 +258,10 @@ void registerGameTypes(ws::TypeRegistry& types) {
     types.add<AutoType>("AutoType");
     types.add<EffectsManager>("EffectsManager");
     types.add<SliderMenu>("SliderMenu");
+    types.add<ShiningItem>("ShiningItem");
+    types.add<FPSShaderColorGradient>("FPSShaderColorGradient");
+    types.add<HitFeedback>("HitFeedback");
+    types.add<LockIndicator>("LockIndicator");
     types.add<SimpleController>("SimpleController");
     types.add<FreeCamera>("FreeCamera");
 }

@@ -385,6 +385,8 @@ void RenderModule::drawUi(const std::vector<UiDrawCommand>& list) {
     const Affine2D unflip = Affine2D::scaleMove({1 / sx, -1 / sy}, {0, H / sy});
     for (const UiDrawCommand& c : list) {
         ScreenRect rect = toTop(c.rect);
+        const ScreenRect maskRect = c.rectClip ? toTop(*c.rectClip) : ScreenRect{};
+        const ScreenRect* mask = c.rectClip ? &maskRect : nullptr;
         if (c.kind == UiDrawCommand::Kind::Text) {
             OverlayText t;
             t.text = c.text;
@@ -395,56 +397,81 @@ void RenderModule::drawUi(const std::vector<UiDrawCommand>& list) {
             int a = int(c.alignment);
             t.hAlign = a % 3 == 0 ? HAlign::Left : a % 3 == 1 ? HAlign::Center : HAlign::Right;
             t.vAlign = a / 3 == 0 ? VAlign::Top : a / 3 == 1 ? VAlign::Middle : VAlign::Bottom;
-            m_server->drawText(t);
+            m_server->drawText(t, mask);
             continue;
         }
-        OverlayQuad q;
-        q.rect = rect;
-        q.color = c.color;
-        if (!c.transform.isIdentity()) q.transform = flip * c.transform * unflip;
-        if (c.circleClip.radius > 0) q.circleClip = {flip.apply(c.circleClip.center), c.circleClip.radius * sy};
-        if (!c.spriteFile.empty()) q.texture = spriteTexture(c.spriteFile);
-        if (c.imageType == ImageType::Filled) {
-            q.filled = true;
-            q.fill.amount = c.fillAmount;
-            q.fill.origin = c.fillOrigin;
-            q.fill.clockwise = c.fillClockwise;
-            switch (c.fillMethod) {
-                case ImageFillMethod::Horizontal: q.fill.method = OverlayFillMethod::Horizontal; break;
-                case ImageFillMethod::Vertical: q.fill.method = OverlayFillMethod::Vertical; break;
-                default:
-                    // Quarter and half pies are drawn as full-circle pies from the same origin.
-                    if (c.fillMethod != ImageFillMethod::Radial360 && !m_fillWarned) {
-                        Log::warning("render: Radial90/Radial180 fills are drawn as Radial360");
-                        m_fillWarned = true;
-                    }
-                    q.fill.method = OverlayFillMethod::Radial360;
-                    break;
-            }
-            m_server->drawQuad(q);
-            continue;
-        }
-        Vec2 ts = q.texture ? m_server->textureSize(q.texture) : Vec2{};
-        Vec4 b = c.spriteBorder;  // left, bottom, right, top in texture pixels
-        if (c.imageType == ImageType::Sliced && ts.x > 0 && ts.y > 0 && (b.x > 0 || b.y > 0 || b.z > 0 || b.w > 0)) {
-            // Nine pieces: corners keep their pixel size, edges and centre stretch.
-            float l = std::min(b.x * sx, rect.width * 0.5f), r = std::min(b.z * sx, rect.width * 0.5f);
-            float t = std::min(b.w * sy, rect.height * 0.5f), bo = std::min(b.y * sy, rect.height * 0.5f);
-            float xs[4] = {rect.x, rect.x + l, rect.right() - r, rect.right()};
-            float ys[4] = {rect.y, rect.y + t, rect.bottom() - bo, rect.bottom()};
-            float us[4] = {0, b.x / ts.x, 1 - b.z / ts.x, 1};
-            float vs[4] = {0, b.w / ts.y, 1 - b.y / ts.y, 1};
-            for (int j = 0; j < 3; ++j)
-                for (int i = 0; i < 3; ++i) {
-                    OverlayQuad piece = q;
-                    piece.rect = {xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
-                    piece.uv = {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]};
-                    if (piece.rect.width > 0 && piece.rect.height > 0) m_server->drawQuad(piece);
+        auto image = [&]() {
+            OverlayQuad q;
+            q.rect = rect;
+            q.color = c.color;
+            if (!c.transform.isIdentity()) q.transform = flip * c.transform * unflip;
+            if (c.circleClip.radius > 0) q.circleClip = {flip.apply(c.circleClip.center), c.circleClip.radius * sy};
+            if (!c.spriteFile.empty()) q.texture = spriteTexture(c.spriteFile);
+            if (c.imageType == ImageType::Filled) {
+                q.filled = true;
+                q.fill.amount = c.fillAmount;
+                q.fill.origin = c.fillOrigin;
+                q.fill.clockwise = c.fillClockwise;
+                switch (c.fillMethod) {
+                    case ImageFillMethod::Horizontal: q.fill.method = OverlayFillMethod::Horizontal; break;
+                    case ImageFillMethod::Vertical: q.fill.method = OverlayFillMethod::Vertical; break;
+                    default:
+                        // Quarter and half pies are drawn as full-circle pies from the same origin.
+                        if (c.fillMethod != ImageFillMethod::Radial360 && !m_fillWarned) {
+                            Log::warning("render: Radial90/Radial180 fills are drawn as Radial360");
+                            m_fillWarned = true;
+                        }
+                        q.fill.method = OverlayFillMethod::Radial360;
+                        break;
                 }
-            continue;
-        }
-        m_server->drawQuad(q);
+                m_server->drawQuad(q, mask);
+                return q;
+            }
+            Vec2 ts = q.texture ? m_server->textureSize(q.texture) : Vec2{};
+            Vec4 b = c.spriteBorder;  // left, bottom, right, top in texture pixels
+            if (c.imageType == ImageType::Sliced && ts.x > 0 && ts.y > 0 && (b.x > 0 || b.y > 0 || b.z > 0 || b.w > 0)) {
+                // Nine pieces: corners keep their pixel size, edges and centre stretch.
+                float l = std::min(b.x * sx, rect.width * 0.5f), r = std::min(b.z * sx, rect.width * 0.5f);
+                float t = std::min(b.w * sy, rect.height * 0.5f), bo = std::min(b.y * sy, rect.height * 0.5f);
+                float xs[4] = {rect.x, rect.x + l, rect.right() - r, rect.right()};
+                float ys[4] = {rect.y, rect.y + t, rect.bottom() - bo, rect.bottom()};
+                float us[4] = {0, b.x / ts.x, 1 - b.z / ts.x, 1};
+                float vs[4] = {0, b.w / ts.y, 1 - b.y / ts.y, 1};
+                for (int j = 0; j < 3; ++j)
+                    for (int i = 0; i < 3; ++i) {
+                        OverlayQuad piece = q;
+                        piece.rect = {xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+                        piece.uv = {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]};
+                        if (piece.rect.width > 0 && piece.rect.height > 0) m_server->drawQuad(piece, mask);
+                    }
+                return q;
+            }
+            m_server->drawQuad(q, mask);
+            return q;
+        };
+        const OverlayQuad drawn = image();
+        if (c.shineWidth > 0) drawShine(drawn, c.shineWidth, c.shinePosition, mask);
     }
+}
+
+void RenderModule::drawShine(const OverlayQuad& image, float width, float position, const ScreenRect* mask) {
+    // A slanted white band, cut to the image's own rectangle (and its masks).
+    const ScreenRect& r = image.rect;
+    const float slant = 20;
+    OverlayQuad band;
+    band.rect = {r.x + (position - width * 0.5f) * r.width, r.y - r.height * 0.5f, width * r.width, r.height * 2};
+    band.color = {1, 1, 1, 0.45f * image.color.a};
+    const Vec2 mid{band.rect.x + band.rect.width * 0.5f, r.y + r.height * 0.5f};
+    band.transform = image.transform * Affine2D::rotation(slant, mid);
+    band.circleClip = image.circleClip;
+    // Button pictures leave a thin transparent rim round their shape; the band stays inside it.
+    const float rim = r.height * 0.07f;
+    ScreenRect cut{r.x, r.y + rim, r.width, r.height - 2 * rim};
+    if (mask) {
+        const float x0 = std::max(cut.x, mask->x), y0 = std::max(cut.y, mask->y);
+        cut = {x0, y0, std::max(0.0f, std::min(cut.right(), mask->right()) - x0), std::max(0.0f, std::min(cut.bottom(), mask->bottom()) - y0)};
+    }
+    m_server->drawQuad(band, &cut);
 }
 
 void RenderModule::endFrame() {

@@ -60,6 +60,8 @@ public:
     void offerSun(const LightDesc& sun);
     /// Converts the UI draw list into overlay commands (pixels, origin top left).
     void drawUi(const std::vector<UiDrawCommand>& list);
+    /// The highlight band over an image quad already drawn (kShineWidth, kShinePosition).
+    void drawShine(const OverlayQuad& image, float width, float position, const ScreenRect* mask);
 
 private:
     friend class RenderProxy;

@@ -15,13 +15,13 @@ void Renderer::setSharedMaterial(Material* m) {
     markChanged();
 }
 
-Material* Renderer::material() {
-    Material* shared = sharedMaterial();
+Material* Renderer::material(size_t index) {
+    Material* shared = index < materials.size() ? materials[index].getOrNull() : nullptr;
     if (!shared) return nullptr;
     for (const auto& own : m_instances)
         if (own.get() == shared) return shared;
     m_instances.push_back(shared->instance());
-    materials[0] = Ref<Material>(m_instances.back().get());
+    materials[index] = Ref<Material>(m_instances.back().get());
     markChanged();
     return m_instances.back().get();
 }

@@ -32,8 +32,9 @@ public:
     /// The first material as shared with other renderers (may be nullptr).
     Material* sharedMaterial() const;
     void setSharedMaterial(Material* m);
-    /// This renderer's own copy of the first material ("NAME (Instance)"), made on first use.
-    Material* material();
+    /// This renderer's own copy of material `index` ("NAME (Instance)"), made on first use;
+    /// nullptr when there is none at that index.
+    Material* material(size_t index = 0);
     void setMaterial(Material* m) { setSharedMaterial(m); }
     /// Seen by any camera at the last visibility pass.
     bool isVisible() const;

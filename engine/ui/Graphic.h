@@ -1,6 +1,7 @@
 // Drawn user-interface elements: the Graphic base (colour, raycast target), Text and Image.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -40,6 +41,12 @@ public:
 };
 
 enum class ImageType { Simple, Sliced, Tiled, Filled };
+
+/// Float properties of an image's material that the overlay reads: a bright slanted band as wide
+/// as kShineWidth (share of the image's width; 0 or absent: none) centred at kShinePosition
+/// (0: the left edge, 1: the right edge), cut to the image's rectangle.
+inline constexpr const char* kShineWidth = "_Width";
+inline constexpr const char* kShinePosition = "_TimeController";
 enum class ImageFillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 class Image : public Graphic {
@@ -51,6 +58,13 @@ public:
     bool fillClockwise = true;
     bool preserveAspect = false;
 
+    /// The image's material floats (kShineWidth, kShinePosition); absent ones read 0.
+    void setFloat(const std::string& name, float v) { m_floats[name] = v; }
+    float getFloat(const std::string& name) const {
+        auto it = m_floats.find(name);
+        return it == m_floats.end() ? 0.0f : it->second;
+    }
+
     float fillAmount() const { return m_fillAmount; }
     /// Kept within 0..1.
     void setFillAmount(float f) { m_fillAmount = f < 0 ? 0 : (f > 1 ? 1 : f); }
@@ -59,6 +73,7 @@ public:
 
 private:
     float m_fillAmount = 1;
+    std::map<std::string, float> m_floats;
 };
 
 }  // namespace ws

@@ -14,6 +14,13 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 inline Vec2 rectCenter(const Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
+/// The overlap of two rectangles (zero size when they do not meet).
+inline Rect intersect(const Rect& a, const Rect& b) {
+    const float x0 = a.x > b.x ? a.x : b.x, y0 = a.y > b.y ? a.y : b.y;
+    const float x1 = a.x + a.width < b.x + b.width ? a.x + a.width : b.x + b.width;
+    const float y1 = a.y + a.height < b.y + b.height ? a.y + a.height : b.y + b.height;
+    return {x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
+}
 
 class Canvas;
 template <class T> class TypeBuilder;

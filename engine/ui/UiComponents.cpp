@@ -6,7 +6,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CircleMask.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 #include "engine/ui/UiEventCodec.h"
@@ -195,6 +197,38 @@ void Scrollbar::dragTo(Vec2 p) {
     setValue(alongTrack(*this, p, direction));
 }
 
+float ScrollRect::range() const {
+    const RectTransform* view = object().getComponent<RectTransform>();
+    const RectTransform* c = content.getOrNull();
+    if (!view || !c) return 0;
+    const float r = c->canvasRect().width - view->canvasRect().width;
+    return r > 0 ? r : 0;
+}
+
+void ScrollRect::onLateFrame() {
+    RectTransform* c = content.getOrNull();
+    const Scrollbar* bar = horizontalScrollbar.getOrNull();
+    if (c && bar) c->anchoredPosition.x = -bar->value() * range();
+}
+
+void ScrollRect::pointerDown(Vec2 p) {
+    Selectable::pointerDown(p);
+    m_grabX = p.x;
+    m_grabValue = horizontalScrollbar ? horizontalScrollbar->value() : 0;
+}
+
+void ScrollRect::pointerDrag(Vec2 p) {
+    Scrollbar* bar = horizontalScrollbar.getOrNull();
+    const float r = range();
+    if (!isInteractable() || !bar || r <= 0) return;
+    // Screen pixels to canvas units: the content follows the finger.
+    const RectTransform* view = object().getComponent<RectTransform>();
+    const Canvas* cv = view ? view->canvas() : nullptr;
+    const float scale = cv ? cv->scaleFactor() : 1.0f;
+    bar->setValue(m_grabValue - (p.x - m_grabX) / scale / r);
+    onDrag.invoke();
+}
+
 // ---- reflection -------------------------------------------------------------------------------
 
 void RectTransform::reflect(TypeBuilder<RectTransform>& t) {
@@ -249,6 +283,11 @@ void Scrollbar::reflect(TypeBuilder<Scrollbar>& t) {
         .method("SetValue", &Scrollbar::setValue);
 }
 
+void ScrollRect::reflect(TypeBuilder<ScrollRect>& t) {
+    t.field("content", &ScrollRect::content).field("horizontalScrollbar", &ScrollRect::horizontalScrollbar)
+        .field("onDrag", &ScrollRect::onDrag);
+}
+
 void registerUiComponents(TypeRegistry& types) {
     types.add<RectTransform>("RectTransform");
     types.add<Canvas>("Canvas");
@@ -256,10 +295,12 @@ void registerUiComponents(TypeRegistry& types) {
     types.add<Text, Graphic>("Text");
     types.add<Image, Graphic>("Image");
     types.add<CircleMask>("CircleMask");
+    types.add<RectMask>("RectMask");
     types.add<Selectable>("Selectable");
     types.add<Button, Selectable>("Button");
     types.add<Slider, Selectable>("Slider");
     types.add<Scrollbar, Selectable>("Scrollbar");
+    types.add<ScrollRect, Selectable>("ScrollRect");
 }
 
 }  // namespace ws

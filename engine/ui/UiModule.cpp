@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CircleMask.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Sprite.h"
 
@@ -94,12 +95,23 @@ std::vector<Canvas*> UiModule::canvasesInOrder() const {
     return out;
 }
 
+namespace {
+/// The rectangle clip below `o`: its own RectMask cuts the one from above.
+std::optional<Rect> rectClipBelow(const SceneObject& o, const RectTransform* rt, const std::optional<Rect>& above) {
+    auto* mask = o.getComponent<RectMask>();
+    if (!rt || !mask || !mask->enabled()) return above;
+    const Rect own = rt->screenRect();
+    return above ? intersect(*above, own) : own;
+}
+}  // namespace
+
 void UiModule::collect(SceneObject& o, int canvasOrder, const Affine2D& parentTransform, const Circle2D& parentClip,
-                       std::vector<UiDrawCommand>& out) const {
+                       const std::optional<Rect>& parentRectClip, std::vector<UiDrawCommand>& out) const {
     if (!o.activeInHierarchy()) return;
     RectTransform* rt = o.getComponent<RectTransform>();
     Affine2D xf = parentTransform;
     Circle2D clip = parentClip;
+    const std::optional<Rect> rectClip = rectClipBelow(o, rt, parentRectClip);
     if (rt) {
         const Rect r = rt->screenRect();
         // Most elements are not turned; skip the angle conversion for them.
@@ -120,6 +132,7 @@ void UiModule::collect(SceneObject& o, int canvasOrder, const Affine2D& parentTr
             cmd.rect = rt->screenRect();
             cmd.color = g->color;
             cmd.canvasOrder = canvasOrder;
+            cmd.rectClip = rectClip;
             // A selectable tints the graphic it drives.
             Selectable* driver = sel && (sel->targetGraphic.getOrNull() == g || !sel->targetGraphic) ? sel : nullptr;
             if (driver) cmd.color = cmd.color * driver->stateColor();
@@ -132,6 +145,8 @@ void UiModule::collect(SceneObject& o, int canvasOrder, const Affine2D& parentTr
                 cmd.fillOrigin = img->fillOrigin;
                 cmd.fillClockwise = img->fillClockwise;
                 cmd.fillAmount = img->fillAmount();
+                cmd.shineWidth = img->getFloat(kShineWidth);
+                cmd.shinePosition = img->getFloat(kShinePosition);
                 cmd.transform = xf;
                 cmd.circleClip = clip;
             } else if (auto* txt = dynamic_cast<Text*>(g)) {
@@ -154,36 +169,41 @@ void UiModule::collect(SceneObject& o, int canvasOrder, const Affine2D& parentTr
             out.push_back(std::move(cmd));
         }
     }
-    for (const auto& ch : o.children()) collect(*ch, canvasOrder, xf, clip, out);
+    for (const auto& ch : o.children()) collect(*ch, canvasOrder, xf, clip, rectClip, out);
 }
 
 void UiModule::drawGui() {
     m_draw.clear();
-    for (Canvas* c : canvasesInOrder()) collect(c->object(), c->sortingOrder, {}, {}, m_draw);
+    for (Canvas* c : canvasesInOrder()) collect(c->object(), c->sortingOrder, {}, {}, std::nullopt, m_draw);
     // onDrawGui ran just before: its immediate-mode drawing lies on top.
     m_draw.insert(m_draw.end(), m_immediate.begin(), m_immediate.end());
     m_immediate.clear();
 }
 
 namespace {
+struct Target {
+    Graphic* graphic;
+    std::optional<Rect> clip;  ///< where a RectMask lets it be pressed
+};
 // Depth-first, draw order; later entries lie on top.
-void gatherTargets(SceneObject& o, std::vector<Graphic*>& out) {
+void gatherTargets(SceneObject& o, const std::optional<Rect>& parentClip, std::vector<Target>& out) {
     if (!o.activeInHierarchy()) return;
+    const std::optional<Rect> clip = rectClipBelow(o, o.getComponent<RectTransform>(), parentClip);
     for (const auto& comp : o.components())
-        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->alive() && g->enabled() && g->raycastTarget) out.push_back(g);
-    for (const auto& ch : o.children()) gatherTargets(*ch, out);
+        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->alive() && g->enabled() && g->raycastTarget) out.push_back({g, clip});
+    for (const auto& ch : o.children()) gatherTargets(*ch, clip, out);
 }
 }  // namespace
 
 Selectable* UiModule::hitTest(Vec2 p) const {
     auto canvases = canvasesInOrder();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        std::vector<Graphic*> targets;
-        gatherTargets((*it)->object(), targets);
+        std::vector<Target> targets;
+        gatherTargets((*it)->object(), std::nullopt, targets);
         for (auto g = targets.rbegin(); g != targets.rend(); ++g) {
-            RectTransform* rt = (*g)->rect();
-            if (!rt || !rt->screenRect().contains(p)) continue;
-            for (SceneObject* o = &(*g)->object(); o; o = o->parent()) {
+            RectTransform* rt = g->graphic->rect();
+            if (!rt || !rt->screenRect().contains(p) || (g->clip && !g->clip->contains(p))) continue;
+            for (SceneObject* o = &g->graphic->object(); o; o = o->parent()) {
                 if (auto* s = o->getComponent<Selectable>(); s && s->isActiveAndEnabled())
                     return s->interactable ? s : nullptr;
                 if (o->getComponent<Canvas>()) break;

@@ -4,11 +4,13 @@
 // so neither step walks the scene. Also registers the sprite loader.
 // An element turned about z (its transform's rotation) turns its graphics and children about its
 // pivot; texts keep upright and only move with the turn, so labels on a wheel stay readable. A
-// CircleMask clips its own and its children's images to the circle in its rectangle. Limits: hit
-// tests use the unturned rectangles; masked texts are dropped when their centre is outside.
+// CircleMask clips its own and its children's images to the circle in its rectangle; a RectMask
+// cuts images and texts to its rectangle and keeps presses outside it from what it hides. Limits:
+// hit tests use the unturned rectangles; circle-masked texts are dropped when their centre is outside.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,9 @@ struct UiDrawCommand {
     int fillOrigin = 0;
     bool fillClockwise = true;
     float fillAmount = 1;
+    /// The image's highlight band (share of its width, 0: none) and where it sits (0..1).
+    float shineWidth = 0;
+    float shinePosition = 0;
     std::string text;
     float fontSize = 14;        ///< pixels, after the canvas scale
     TextAnchor alignment = TextAnchor::UpperLeft;
@@ -45,6 +50,8 @@ struct UiDrawCommand {
     Affine2D transform;
     /// The nearest CircleMask's circle, in the same pixels (radius 0: none).
     Circle2D circleClip;
+    /// The RectMasks' rectangles above it, cut by each other (none: not cut).
+    std::optional<Rect> rectClip;
     /// Drawn by the immediate-mode layer rather than by a canvas.
     bool immediate = false;
 };
@@ -76,7 +83,7 @@ private:
         Ref<Selectable> target;
     };
     void collect(SceneObject& o, int canvasOrder, const Affine2D& parentTransform, const Circle2D& clip,
-                 std::vector<UiDrawCommand>& out) const;
+                 const std::optional<Rect>& rectClip, std::vector<UiDrawCommand>& out) const;
     void pressAt(Press& p, Vec2 pos);
     void release(Press& p, Vec2 pos);
 

@@ -6,6 +6,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "game/levelplay/GamePlay_UI_Handler.h"
+#include "game/levelplay/HitFeedback.h"
 #include "game/levelplay/ObjectiveHandler.h"
 
 namespace wildscope {
@@ -53,6 +54,7 @@ void DamageCharacter::Damage(float damageReceived) {
 
 void DamageCharacter::Death() {
     showBar(false);
+    if (!object().compareTag("Player")) HitFeedback::kill(0, transform().position());
     if (DeathObject) {
         ws::instantiate(*DeathObject, transform().position(), transform().rotation());
         ws::destroy(&object());

@@ -11,6 +11,8 @@
 #include "game/core/PlayerPrefManager.h"
 #include "game/extras/ScoreManager.h"
 #include "game/levelplay/GamePlay_UI_Handler.h"
+#include "game/levelplay/HitFeedback.h"
+#include "game/radar/MapMarker.h"
 
 namespace wildscope {
 
@@ -40,6 +42,8 @@ void DamageManager::Dead(int suffix) {
         if (GamePlay_UI_Handler::instance) GamePlay_UI_Handler::instance->Complete_level();
         else ws::Log::error("DamageManager: no GamePlay_UI_Handler to count the kill for the level");
         isDead = true;
+        // The dead leave the radar even while their body stays where it fell.
+        if (auto* marker = object().getComponent<MapMarker>()) marker->isActive = false;
     }
     if (suffix >= 0 && suffix < int(deadbody.size()) && deadbody[size_t(suffix)]) {
         const ws::Transform& t = transform();
@@ -55,9 +59,13 @@ void DamageManager::Dead(int suffix) {
 void DamageManager::AfterDead(int suffix) {
     const long long points = suffix == kHeadShot ? 5LL * Score : Score;
     m_lastPoints = int(std::clamp(points, (long long)INT_MIN, (long long)INT_MAX));
-    // The scene's score counter, when it has one.
-    if (auto found = ws::Engine::current().findObjectsOfType<ScoreManager>(); !found.empty())
+    // The scene's score counter, when it has one; the HUD confirms what it counted.
+    int scored = m_lastPoints;
+    if (auto found = ws::Engine::current().findObjectsOfType<ScoreManager>(); !found.empty()) {
         found.front()->AddScore(m_lastPoints, distancedamage);
+        scored = found.front()->scorePlus;
+    }
+    HitFeedback::kill(scored, transform().position());
 }
 
 void DamageManager::CopyTransformsRecurse(const ws::SceneObject& src, ws::SceneObject& dst) {

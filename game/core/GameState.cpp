@@ -12,6 +12,7 @@
 #include "game/core/PlayerPrefManager.h"
 #include "game/levelplay/GamePlay_UI_Handler.h"
 #include "game/levelplay/Game_Controller.h"
+#include "game/levelplay/HitFeedback.h"
 #include "game/levelplay/LevelsContoller.h"
 #include "game/levelplay/ObjectiveHandler.h"
 #include "game/levelplay/Timer.h"
@@ -97,6 +98,7 @@ public:
             restorer(MapCanvasController::cachedInstance),
             restorer(SimpleController::enabledFromCommandLine),
             restorer(EffectsManager::_instanc),
+            restorer(HitFeedback::instance),
             restorer(GlobalScripts::CurrLevelIndex),
             restorer(GlobalScripts::GameStarted),
             restorer(GlobalScripts::timeOver),

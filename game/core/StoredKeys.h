@@ -14,6 +14,7 @@ inline constexpr const char* FirstTime = "first_time";       ///< wheel screen's
 inline constexpr const char* ConsentAd = "ConsentAd";        ///< advertising consent given
 inline constexpr const char* ConsentValue = "ConsentValue";  ///< analytics consent value
 inline constexpr const char* GameId = "GameId";              ///< string: prefixes the packaged file names
+inline constexpr const char* ShowFrameTime = "ShowFrameTime";  ///< 1: the frame-time display is on (F3 toggles and stores it)
 
 // The player's options (see PlayerOptions): percentages 0..100 unless noted, flags 0 or 1.
 inline constexpr const char* LookSensitivity = "LookSensitivity";  ///< percent of the rig's own, 25..300

@@ -11,11 +11,13 @@ void AutoType::onEnable() {
 }
 
 ws::Sequence AutoType::TypeText() {
-    co_await ws::waitSeconds(StartTime);
+    if (realTime) co_await ws::waitRealSeconds(StartTime);
+    else co_await ws::waitSeconds(StartTime);
     for (char letter : message) {
         if (guiText) guiText->text += letter;
         co_await ws::nextFrame();
-        co_await ws::waitSeconds(letterPause);
+        if (realTime) co_await ws::waitRealSeconds(letterPause);
+        else co_await ws::waitSeconds(letterPause);
     }
 }
 
@@ -23,7 +25,8 @@ void AutoType::reflect(ws::TypeBuilder<AutoType>& t) {
     t.field("letterPause", &AutoType::letterPause)
         .field("StartTime", &AutoType::StartTime)
         .field("guiText", &AutoType::guiText)
-        .field("message1", &AutoType::message1);
+        .field("message1", &AutoType::message1)
+        .field("realTime", &AutoType::realTime);
 }
 
 }  // namespace wildscope

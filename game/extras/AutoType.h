@@ -21,6 +21,8 @@ public:
     ws::Ref<ws::Text> guiText;
     std::string message1;
     std::string message;
+    /// Types on real time: for texts shown while the game is frozen (the mission briefing).
+    bool realTime = false;
 
     void onEnable() override;
     static void reflect(ws::TypeBuilder<AutoType>& t);

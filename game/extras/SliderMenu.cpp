@@ -81,6 +81,8 @@ void SliderMenu::reflect(ws::TypeBuilder<SliderMenu>& t) {
         .field("Transition_In", &SliderMenu::Transition_In)
         .field("Transition_Out", &SliderMenu::Transition_Out)
         .field("DesktopPlatform", &SliderMenu::DesktopPlatform)
+        .field("k", &SliderMenu::k)
+        .field("ButtonClicked", &SliderMenu::ButtonClicked)
         .method("NextButton", &SliderMenu::NextButton)
         .method("PreviousButton", &SliderMenu::PreviousButton)
         .method("ContentDrag", &SliderMenu::ContentDrag);

@@ -21,7 +21,11 @@ void fpsDisplay::onFrame() {
         m_shown = ws::Settings::getInt(kSettingKey, 0) != 0;
         m_read = true;
     }
-    if (ws::Input::getKeyDown("f3")) m_shown = !m_shown;
+    if (ws::Input::getKeyDown("f3")) {
+        m_shown = !m_shown;
+        // Remembered, so the next hunt opens the way this one was left.
+        ws::Settings::setInt(kSettingKey, m_shown ? 1 : 0);
+    }
     deltaTime += (ws::Time::unscaledDeltaTime() - deltaTime) * 0.1f;
 }
 

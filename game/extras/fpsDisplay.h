@@ -1,10 +1,11 @@
 // Frame-time display for debugging: a smoothed frame time in the top band of the screen. Off
-// unless the setting asks for it; F3 toggles it while playing.
+// unless the stored setting asks for it; F3 toggles it while playing and stores the choice.
 #pragma once
 
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "game/core/StoredKeys.h"
 
 namespace ws {
 template <class T> class TypeBuilder;
@@ -15,7 +16,7 @@ namespace wildscope {
 class fpsDisplay : public ws::Component {
 public:
     /// Stored-settings key of the display (0 off, 1 on).
-    static constexpr const char* kSettingKey = "ShowFrameTime";
+    static constexpr const char* kSettingKey = keys::ShowFrameTime;
 
     float deltaTime = 0;
 

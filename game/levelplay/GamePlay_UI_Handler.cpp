@@ -12,6 +12,7 @@
 #include "game/core/GlobalScripts.h"
 #include "game/core/PlayerPrefManager.h"
 #include "game/core/StoredKeys.h"
+#include "game/levelplay/HitFeedback.h"
 #include "game/levelplay/LevelTable.h"
 #include "game/levelplay/LevelsContoller.h"
 #include "game/menus/Guns_Selection.h"
@@ -141,6 +142,7 @@ void GamePlay_UI_Handler::showShot(const char* label, const char* reward, int co
     if (PlayerPrefManager* wallet = PlayerPrefManager::Instance()) wallet->SetGameCoins(coins);
     else ws::Log::error("GamePlay_UI_Handler: no PlayerPrefManager in the scene; " + std::to_string(coins) + " coins not credited");
     invokeLater("text_off", kHitTextSeconds);
+    HitFeedback::hit();
 }
 
 void GamePlay_UI_Handler::HeadShotScore() { showShot("HEAD SHOT", "$100", kHeadShotCoins); }

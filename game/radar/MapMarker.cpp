@@ -56,6 +56,8 @@ void MapMarker::onFrame() {
     if (markerImage) markerImage->object().transform().setLocalRotation(ws::Quat::identity());
 }
 
+void MapMarker::onDisable() { hide(); }
+
 void MapMarker::onDestroy() {
     if (markerImage && ws::Engine::hasCurrent()) ws::Engine::current().destroy(&markerImage->object());
 }

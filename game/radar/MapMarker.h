@@ -32,6 +32,8 @@ public:
 
     void onStart() override;
     void onFrame() override;
+    /// An object switched off (a body swapped in) takes its icon off the radar at once.
+    void onDisable() override;
     void onDestroy() override;
     static void reflect(ws::TypeBuilder<MapMarker>& t);
 };

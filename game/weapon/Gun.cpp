@@ -33,8 +33,6 @@ namespace {
 
 constexpr ws::Vec3 kDown{0, 1, 0};
 
-bool lockedColour(const ws::Color& c) { return c.r == 0 && c.g == 1 && c.b == 0 && c.a == 1; }
-
 void slowMotionNow(float value, float duration) {
     if (bulletDetector* d = bulletDetector::instance.getOrNull()) d->slowMotionNow(value, duration);
 }
@@ -271,6 +269,8 @@ void Gun::advanceCycle() {
 }
 
 // ---- commands -----------------------------------------------------------------------------------
+
+bool Gun::lockedColour(const ws::Color& c) { return c.r == 0 && c.g == 1 && c.b == 0 && c.a == 1; }
 
 void Gun::Shoot() {
     if (!Active) return;

@@ -98,6 +98,8 @@ public:
     ws::Ref<ws::Image> crossHairOwnUse;
     /// The plain crosshair; green while the aim ray rests on a target.
     ws::Ref<ws::Image> simpleAim;
+    /// Whether a crosshair of colour `c` locks the shot (exactly the green the aim ray paints).
+    static bool lockedColour(const ws::Color& c);
     ws::Ref<ws::Slider> mainSlider;
     ws::Ref<ws::Camera> followCam;
     ws::Ref<ws::Camera> gunCam;

@@ -427,6 +427,39 @@ bool radarArrow(const std::string& dir) {
     return c.savePng(dir + "/radar_arrow.png");
 }
 
+// Four short diagonal ticks round an empty centre: the flash at the crosshair when a shot lands.
+bool hitMarker(const std::string& dir) {
+    Canvas c(64, 64);
+    Vec2 o(32, 32);
+    auto shape = [o](Vec2 p, float grow) {
+        const Vec2 dirs[] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+        float d = 1e9f;
+        for (Vec2 v : dirs) d = std::min(d, sdf::segment(p, o + v * 8.0f, o + v * 20.0f) - (2.0f + grow));
+        return d;
+    };
+    c.fill([&](Vec2 p) { return shape(p, 1.5f); }, Color(0, 0, 0, 0.7f));
+    c.fill([&](Vec2 p) { return shape(p, 0.0f); }, Color::white());
+    return c.savePng(dir + "/hit_marker.png");
+}
+
+// Four corner brackets: the lock shows as a shape, not only as the crosshair's colour.
+bool lockBrackets(const std::string& dir) {
+    Canvas c(96, 96);
+    auto shape = [](Vec2 p, float grow) {
+        float d = 1e9f;
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f}) {
+                const Vec2 corner(48 + sx * 40, 48 + sy * 40);
+                d = std::min(d, sdf::segment(p, corner, corner - Vec2(sx * 18, 0)) - (2.5f + grow));
+                d = std::min(d, sdf::segment(p, corner, corner - Vec2(0, sy * 18)) - (2.5f + grow));
+            }
+        return d;
+    };
+    c.fill([&](Vec2 p) { return shape(p, 1.5f); }, Color(0, 0, 0, 0.7f));
+    c.fill([&](Vec2 p) { return shape(p, 0.0f); }, Color::white());
+    return c.savePng(dir + "/lock_brackets.png");
+}
+
 bool generateTextures(const std::string& dir) {
     bool ok = true;
     ok = crosshair(dir) && ok;
@@ -446,6 +479,8 @@ bool generateTextures(const std::string& dir) {
     ok = radarDot(dir, "radar_target.png", hex(0xE8322A)) && ok;
     ok = radarDot(dir, "radar_animal.png", hex(0xC9B48A)) && ok;
     ok = radarArrow(dir) && ok;
+    ok = hitMarker(dir) && ok;
+    ok = lockBrackets(dir) && ok;
     return ok;
 }
 

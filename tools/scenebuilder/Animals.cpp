@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tools/contentgen/AnimalRigs.h"
+#include "tools/scenebuilder/Radar.h"
 
 namespace scenegen {
 namespace {
@@ -271,7 +272,7 @@ std::vector<Obj> buildWildlife(const GroundFn& ground, ws::Vec2 playerSpot) {
         Obj t = animal(s, name, h.tag, h.role, std::string("WildlifeTemplates/") + name, true);
         t.comp("DamageCharacter", rec({{"TotalHealth", h.role.health * 4}, {"DeathObject", bodyPath(s)},
                                        {"hitsound", sound(s, "hurt")}, {"deadSound", sound(s, "death")}}));
-        templates.child(t);
+        templates.child(withRadarMarker(t, false));
         const ws::Vec2 at = playerSpot + h.offset;
         spawners.child(Obj(std::string(h.key) + "Spawner")
                            .pos(round3(ws::Vec3{at.x, ground(at.x, at.y) + 60, at.y}))
@@ -294,7 +295,7 @@ std::vector<Obj> buildWildlife(const GroundFn& ground, ws::Vec2 playerSpot) {
         a.comp("DamageCharacter", rec({{"TotalHealth", 60}, {"DeathObject", bodyPath(deer)}, {"hitsound", sound(deer, "hurt")},
                                        {"deadSound", sound(deer, "death")}}));
         a.pos(round3(ws::Vec3{p.x, ground(p.x, p.y), p.y})).rot({0, float(20 * i - 40), 0});
-        herd.child(a);
+        herd.child(withRadarMarker(a, false));
     }
     roots.push_back(herd);
     return roots;

@@ -76,13 +76,17 @@ Obj overlay(const std::string& name, ws::Vec2 frameSize, bool active) {
     return o;
 }
 
+// The score counter draws its own labels in the top-left corner (screen pixels, up to 320 wide
+// and 100 down); the top bar starts to its right so the two never meet, whatever the screen's scale.
+constexpr float kScoreClearance = 340;
+
 Obj topBar() {
     Obj bar = fill("TopBar");
-    Obj kills = uiAt("KillPanel", {0, 1}, {20, -20}, {250, 72});
+    Obj kills = uiAt("KillPanel", {0, 1}, {kScoreClearance, -20}, {180, 72});
     kills.comp("Image", image(kPanelTint, "panel", true, false));
-    kills.child(uiAt("KillIcon", {0, 0.5f}, {22, 0}, {46, 46}).comp("Image", image(kGold, "crosshair", false, false)));
-    kills.child(uiAt("KillCaption", {0, 0.5f}, {78, 14}, {150, 24}).comp("Text", text("TARGETS", 18, ws::Color{0.8f, 0.78f, 0.7f, 1}, true, 3)));
-    kills.child(uiAt("HuntedAnimal", {0, 0.5f}, {78, -10}, {160, 40}).comp("Text", text("0/0", 34, kCream, true, 3)));
+    kills.child(uiAt("KillIcon", {0, 0.5f}, {14, 0}, {42, 42}).comp("Image", image(kGold, "crosshair", false, false)));
+    kills.child(uiAt("KillCaption", {0, 0.5f}, {64, 14}, {118, 24}).comp("Text", text("TARGETS", 18, ws::Color{0.8f, 0.78f, 0.7f, 1}, true, 3)));
+    kills.child(uiAt("HuntedAnimal", {0, 0.5f}, {64, -10}, {118, 40}).comp("Text", text("0/0", 34, kCream, true, 3)));
     bar.child(kills);
 
     Obj clock = uiAt("TimerPanel", {0.5f, 1}, {0, -20}, {210, 72});
@@ -92,6 +96,23 @@ Obj topBar() {
 
     bar.child(button("PauseBtn", "PAUSE", "OnTapPause", {-20, -20}, {150, 72}, 26, {1, 1}));
     return bar;
+}
+
+/// What a landed shot shows: ticks round the crosshair on a hit, a confirmation with the points
+/// below it on a kill, and, when the setting asks for it, the lock as pulsing brackets and a word.
+Obj shotFeedback() {
+    Obj o = fill("ShotFeedback");
+    o.comp("HitFeedback", rec({{"hitMarker", "HitMarker"}, {"killConfirm", "KillConfirm"}, {"killPoints", "KillPoints"}}));
+    o.comp("LockIndicator", rec({{"crosshair", "AimCanvas/simpleAim"}, {"brackets", "LockBrackets"}, {"lockLabel", "LockLabel"}}));
+    o.child(ui("HitMarker", {0, 0}, {88, 88}).active(false).comp("Image", image(ws::Color::white(), "hit_marker", false, false)));
+    Obj kill = ui("KillConfirm", {0, -128}, {260, 92});
+    kill.active(false).comp("Image", image(kPanelTint, "panel", true, false));
+    kill.child(ui("KillTitle", {0, 18}, {240, 34}).comp("Text", text("KILL CONFIRMED", 24, kGold, true)));
+    kill.child(ui("KillPoints", {0, -16}, {240, 40}).comp("Text", text("", 34, kCream, true)));
+    o.child(kill);
+    o.child(ui("LockBrackets", {0, 0}, {72, 72}).active(false).comp("Image", image(ws::Color::white(), "lock_brackets", false, false)));
+    o.child(ui("LockLabel", {104, 0}, {110, 30}).active(false).comp("Text", text("LOCKED", 22, ws::Color::white(), true, 3)));
+    return o;
 }
 
 Obj gunBadge() {
@@ -112,8 +133,11 @@ Obj briefing() {
     p.child(label("BriefTitle", "MISSION", {0, 160}, {600, 60}, 44, kGold, true));
     p.child(label("Animalname", "Shoot the target", {0, 85}, {720, 56}, 40, kCream, true));
     p.child(label("ObjectiveText", "", {0, 20}, {720, 50}, 28, ws::Color{0.9f, 0.88f, 0.8f, 1}));
-    p.child(label("BriefHint", "Hold your breath to steady the scope. Head shots pay double.", {0, -45}, {720, 40}, 22,
-                  ws::Color{0.7f, 0.72f, 0.66f, 1}));
+    // The hint types itself out while the briefing holds the game still.
+    Obj hint = label("BriefHint", "", {0, -45}, {720, 40}, 22, ws::Color{0.7f, 0.72f, 0.66f, 1});
+    hint.comp("AutoType", rec({{"guiText", "BriefHint"}, {"message1", "Hold your breath to steady the scope. Head shots pay double."},
+                               {"letterPause", 0.03f}, {"StartTime", 0.4f}, {"realTime", true}}));
+    p.child(hint);
     p.child(button("ObjectiveOkBtn", "OK", "OnObjectiveOk", {0, -140}, {260, 70}, 32));
     return p;
 }
@@ -179,9 +203,10 @@ Obj buildHud(const char* hud) {
     box.child(ui("lastcheckpointtext", {0, 0}, {780, 50}).comp("Text", text("", 28, kCream, true)));
     canvas.child(box);
     // The objective tracker's own kill display; the hunt levels count on the top bar instead.
-    canvas.child(uiAt("ObjectiveTracker", {1, 1}, {-20, -100}, {200, 40})
+    canvas.child(uiAt("ObjectiveTracker", {1, 1}, {-20, -300}, {200, 40})
                      .active(false)
                      .child(fill("killedEnemies").comp("Text", text("0/0", 26, kCream, true, 5))));
+    canvas.child(shotFeedback());
     canvas.child(briefing());
     canvas.child(pausePanel());
     canvas.child(successPanel());

@@ -60,19 +60,51 @@ ws::Data levelButton(int i, V pos) {
                   override("Goal", "Text", rec({{"text", num(l.kills) + " to hunt"}}))}}});
 }
 
+// The missions as a carousel: the cards slide under a masked view, the one in the middle grows,
+// the arrows step from card to card and a drag on the view slides them along.
+constexpr double kCardWidth = 250, kCardHeight = 230, kCardGap = 36, kCarouselView = 900;
+
+/// A mission card, placed along the carousel's strip from its left edge.
 ws::Data missionCard(int m, V pos) {
     const Mission& mi = kMissions[m];
     const int first = m * kPerMission + 1;
     return node("Mission_" + num(m),
-                {rt(pos, {300, 250}), image(kWhite, {.sprite = "panel", .kind = 1}),
+                {rt(pos, {kCardWidth, kCardHeight}, {0, 0.5}), image(kWhite, {.sprite = "panel", .kind = 1}),
                  comp("Button", rec({{"onClick", {bind(kLs, "LevelSelection", "SelectMission", m), click()}},
                                      {"pressedColor", {0.8, 0.8, 0.8, 1}}}))},
                 {node("Icon", {rt({0, 62}, {84, 84}),
                                image(kWhite, {.sprite = "icon_star", .raycast = false, .extra = rec({{"preserveAspect", true}})})}),
-                 label("Name", "MISSION " + num(m + 1), {0, 0}, {300, 44}, {32, kGold, 4, true}),
-                 label("Title", mi.title, {0, -40}, {300, 34}, {24, kWhite}),
-                 label("Blurb", std::string(mi.blurb) + "\nLevels " + num(first) + " - " + num(first + kPerMission - 1), {0, -88},
-                       {300, 60}, {18, kGrey})});
+                 label("Name", "MISSION " + num(m + 1), {0, 4}, {240, 44}, {32, kGold, 4, true}),
+                 label("Title", mi.title, {0, -34}, {240, 34}, {24, kWhite}),
+                 label("Blurb", std::string(mi.blurb) + "\nLevels " + num(first) + " - " + num(first + kPerMission - 1), {0, -78},
+                       {240, 56}, {18, kGrey})});
+}
+
+ws::Data missionCarousel() {
+    const std::string view = kLsp + "/MissionCarousel";
+    Recs cards;
+    for (int m = 0; m < kMissionCount; ++m)
+        cards.push_back(missionCard(m, {(kCarouselView - kCardWidth) / 2 + m * (kCardWidth + kCardGap) + kCardWidth / 2, 0}));
+    const double strip = (kMissionCount - 1) * (kCardWidth + kCardGap) + kCarouselView;
+    Recs slides;
+    for (int m = 0; m < kMissionCount; ++m) slides.push_back(V(view + "/MissionStrip/Mission_" + num(m)).d);
+    ws::Data slider = rec({{"HorizontalScrollBar", kLsp + "/MissionScroll"}, {"LevelThumbnails", list(slides)},
+                           {"Element_Width", kCardWidth}, {"Element_Height", kCardHeight}, {"Transition_In", 0.2},
+                           {"Transition_Out", 0.2}, {"buttonSound", "click"}});
+    return node("MissionCarousel",
+                {rt({0, -50}, {kCarouselView, 320}), image({1, 1, 1, 0}), comp("RectMask"),
+                 comp("ScrollRect", rec({{"content", view + "/MissionStrip"}, {"horizontalScrollbar", kLsp + "/MissionScroll"},
+                                         {"onDrag", {bind(view, "SliderMenu", "ContentDrag")}}})),
+                 comp("AudioSource", rec({{"playOnAwake", false}})), comp("SliderMenu", slider)},
+                {node("MissionStrip", {rt({0, 0}, {strip, 320}, {0, 0.5}, {}, V({0, 0.5}).d)}, cards)});
+}
+
+/// The carousel's scrollbar (hidden: the arrows and the drag move it) and its two arrows.
+Recs carouselControls() {
+    const std::string view = kLsp + "/MissionCarousel";
+    return {node("MissionScroll", {rt({0, -200}, {600, 12}), image({1, 1, 1, 0.3}), comp("Scrollbar", rec({{"size", 0.3}}))}, {}, false),
+            button("MissionPrev", "\u25C0", {-505, -50}, {70, 110}, {bind(view, "SliderMenu", "PreviousButton")}, {.font = 36}),
+            button("MissionNext", "\u25B6", {505, -50}, {70, 110}, {bind(view, "SliderMenu", "NextButton")}, {.font = 36})};
 }
 
 ws::Data levelsContainer(int m) {
@@ -85,20 +117,21 @@ ws::Data levelsContainer(int m) {
 }
 
 ws::Data levelsPanel() {
-    return node("LevelsSelectionPanel", {stretch()},
-                {framed("LevelFrame", {0, -55}, {1100, 480}),
+    Recs kids = {framed("LevelFrame", {0, -55}, {1100, 480}),
                  label("titleTxt_0", "SELECT A MISSION", {0, 140}, {1000, 60}, {40, kGold, 4, true}),
                  label("titleTxt_1", "SELECT A LEVEL", {0, 140}, {1000, 60}, {40, kGold, 4, true}, false),
-                 missionCard(0, {-340, -50}), missionCard(1, {0, -50}), missionCard(2, {340, -50}),
-                 button("BackMain", "BACK", {0, -245}, {240, 60},
-                        {bind("MenuController", "MainMenuScript", "Back"), bind(kLs, "LevelSelection", "Backtomain"),
-                         setActive("Canvas/MainMenuPanel/ReturnAdSlot", true), click()},
-                        {.font = 26}),
-                 levelsContainer(0), levelsContainer(1), levelsContainer(2),
-                 node("TipPopUp", {comp("PopUp", rec({{"pop_up_panel", kLsp + "/TipPanel"}, {"pop_up_text", kLsp + "/TipPanel/TipText"},
-                                                      {"text_to_show", "Finish a level to unlock the next one"}}))}),
-                 node("TipPanel", {rt({0, -332}, {640, 40}), image({0, 0, 0, 0.55}, {.raycast = false})},
-                      {node("TipText", {stretch(), text("", {22, kGrey})})}, false)});
+                 missionCarousel()};
+    append(kids, carouselControls());
+    append(kids, {button("BackMain", "BACK", {0, -245}, {240, 60},
+                         {bind("MenuController", "MainMenuScript", "Back"), bind(kLs, "LevelSelection", "Backtomain"),
+                          setActive("Canvas/MainMenuPanel/ReturnAdSlot", true), click()},
+                         {.font = 26}),
+                  levelsContainer(0), levelsContainer(1), levelsContainer(2),
+                  node("TipPopUp", {comp("PopUp", rec({{"pop_up_panel", kLsp + "/TipPanel"}, {"pop_up_text", kLsp + "/TipPanel/TipText"},
+                                                       {"text_to_show", "Finish a level to unlock the next one"}}))}),
+                  node("TipPanel", {rt({0, -332}, {640, 40}), image({0, 0, 0, 0.55}, {.raycast = false})},
+                       {node("TipText", {stretch(), text("", {22, kGrey})})}, false)});
+    return node("LevelsSelectionPanel", {stretch()}, kids);
 }
 
 // ---- environment ---------------------------------------------------------------------------------
@@ -290,15 +323,23 @@ ws::Data shareButton(V pos) {
 
 ws::Data menuCall(const char* method) { return bind("MenuController", "MainMenuScript", method); }
 
+/// The main buttons carry a highlight that sweeps across them, all in step, from off the left edge
+/// to off the right.
+ws::Data shining(ws::Data button) {
+    button.set("components", V({rec({{"type", "ShiningItem"}, {"fields", rec({{"shiningTime", 1.4}, {"width", 0.16}, {"Min", -0.2},
+                                                                                     {"Max", 1.2}})}})}).d);
+    return button;
+}
+
 ws::Data mainPanel() {
     const V title = {0.5, 1};
     Recs kids = {
         node("MenuFrame", {rt({0, -30}, {420, 470}), image({1, 1, 1, 0.92}, {.sprite = "panel", .kind = 1})}),
-        plainButton("Playbtn", "PLAY", {0, 120}, {320, 68}, {menuCall("OnPlayButtonClicked")}),
-        plainButton("RateBtn", "RATE US", {0, 35}, {320, 68}, {menuCall("OnRateButtonClicked")}),
-        plainButton("Morebtn", "MORE GAMES", {0, -50}, {320, 68}, {menuCall("OnMoreButtonClicked")}),
-        plainButton("PrivacyBtn", "PRIVACY", {0, -135}, {320, 68}, {menuCall("OnClickPrivacy")}),
-        plainButton("ExitBtn", "EXIT", {0, -220}, {320, 68}, {menuCall("OnExit")}),
+        shining(plainButton("Playbtn", "PLAY", {0, 120}, {320, 68}, {menuCall("OnPlayButtonClicked")})),
+        shining(plainButton("RateBtn", "RATE US", {0, 35}, {320, 68}, {menuCall("OnRateButtonClicked")})),
+        shining(plainButton("Morebtn", "MORE GAMES", {0, -50}, {320, 68}, {menuCall("OnMoreButtonClicked")})),
+        shining(plainButton("PrivacyBtn", "PRIVACY", {0, -135}, {320, 68}, {menuCall("OnClickPrivacy")})),
+        shining(plainButton("ExitBtn", "EXIT", {0, -220}, {320, 68}, {menuCall("OnExit")})),
         // No banner and no icon ad over the privacy text.
         node("PrivacySubPanel", {rt({0, -30}, {640, 420}), image({1, 1, 1, 0.97}, {.sprite = "panel", .kind = 1}), comp("PrivacyPolicyAd")},
              {node("PrivacyTitle", {rt({0, -50}, {560, 60}, title), text("Privacy", {40, kGold, 4, true})}),

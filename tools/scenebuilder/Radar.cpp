@@ -23,7 +23,8 @@ Obj buildRadar(const char* player) {
     canvas.comp("ScoreManager").comp("fpsDisplay");
     Obj radar("Radar");
     radar.layer(kUiLayer)
-        .comp("RectTransform", rect({1, 1}, {-kRadarSide / 2 - 20, -kRadarSide / 2 - 90}, {kRadarSide, kRadarSide}))
+        // Below the pause button (72 high, 20 from the top) with a gap.
+        .comp("RectTransform", rect({1, 1}, {-kRadarSide / 2 - 20, -kRadarSide / 2 - 110}, {kRadarSide, kRadarSide}))
         .comp("Image", tint(ws::Color{0.05f, 0.12f, 0.08f, 0.75f}))
         .comp("CircleMask")
         .comp("MapCanvasController", rec({{"playerTransform", player}, {"radarDistance", 120}, {"maxRadarDistance", 120}, {"rotateMap", true}}));
@@ -37,6 +38,19 @@ Obj buildRadar(const char* player) {
                     .comp("MapArrow"));
     canvas.child(radar);
     return canvas;
+}
+
+Obj buildEffects() {
+    // Effect 0: gold sparks over a kill, with the coin chime.
+    Obj fx("EffectsManager");
+    fx.comp("AudioSource", rec({{"playOnAwake", false}, {"spatialBlend", 0}}));
+    fx.comp("EffectsManager", rec({{"effects", {"EffectsManager/KillSparks"}}, {"effectClips", {"coin"}}}));
+    fx.child(Obj("KillSparks").comp("ParticleSystem",
+        rec({{"duration", 0.6f}, {"loop", false}, {"playOnAwake", false}, {"startLifetime", 0.9f}, {"startSpeed", 4}, {"startSize", 0.35f},
+             {"endSize", 0.05f}, {"startColor", ws::Color{1, 0.86f, 0.35f, 1}}, {"endColor", ws::Color{1, 0.6f, 0.1f, 0}},
+             {"emissionRate", 0}, {"burstCount", 40}, {"gravity", ws::Vec3{0, -3, 0}}, {"shapeAngle", 60}, {"maxParticles", 40},
+             {"additive", true}})));
+    return fx;
 }
 
 Obj& withRadarMarker(Obj& animal, bool hunted) {

@@ -56,9 +56,15 @@ Obj bulletTemplate() {
     b.child(Obj("MuzzleFlash").pos({0, 0, -0.04f}).scale({0.03f, 0.03f, 0.03f})
                 .comp("MeshRenderer", rec({{"mesh", "sphere"}, {"materials", {"shot_glow"}}}))
                 .comp("Animator", {}, false));
+    // The shock ring flashes white-hot and cools to a fading amber over a quarter second.
     b.child(Obj("Shockwave").pos({0, 0, -0.08f}).scale({0.05f, 0.05f, 0.006f})
-                .comp("MeshRenderer", rec({{"mesh", "sphere"}, {"materials", {"shot_glow"}}}))
-                .comp("Animator", {}, false));
+                .comp("MeshRenderer", rec({{"mesh", "sphere"}, {"materials", {"shot_shockwave"}}}))
+                .comp("Animator", {}, false)
+                .comp("FPSShaderColorGradient",
+                      rec({{"TimeMultiplier", 0.25f},
+                           {"Color", {rec({{"time", 0}, {"color", ws::Color{1, 1, 1, 0.95f}}}),
+                                      rec({{"time", 0.4f}, {"color", ws::Color{1, 0.7f, 0.3f, 0.6f}}}),
+                                      rec({{"time", 1}, {"color", ws::Color{0.8f, 0.35f, 0.1f, 0}}})}}})));
     b.child(Obj("BulletModel").rot({90, 0, 0}).scale({0.05f, 0.1f, 0.05f})
                 .comp("MeshRenderer", rec({{"mesh", "capsule"}, {"materials", {"shot_brass"}}}))
                 .comp("bulletRotate"));
@@ -221,6 +227,7 @@ bool writeShotAssets(const std::string& dir) {
         {"shot_brass", rec({{"shader", "lit"}, {"color", "#d9a441"}})},
         {"shot_glow", rec({{"shader", "unlit"}, {"color", "#ffe7a0"}})},
         {"shot_trail", rec({{"shader", "unlit"}, {"color", "#fff3d6"}})},
+        {"shot_shockwave", rec({{"shader", "transparent"}, {"color", "#ffe7a0"}, {"colors", rec({{"_TintColor", "#ffffff"}})}})},
     };
     bool ok = true;
     for (const Mat& m : materials) ok &= writeFile(dir + "/materials/" + m.name + ".json", writeJson(m.d));

@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
     objects.push_back(buildWeaponCanvas().data());
     objects.push_back(buildHud(kHud).data());
     objects.push_back(buildRadar("Player").data());
+    objects.push_back(buildEffects().data());
     for (const Obj& o : buildShots()) objects.push_back(o.data());
     dressForShots(objects);
     linkShots(objects);

@@ -225,6 +225,13 @@ TEST_F(RenderComponentsTest, MaterialInstancesLeaveTheSharedMaterialAlone) {
     shared->setFloat("_Width", 2);
     engine->frame();
     EXPECT_EQ(s.material(ib->material)->floats.at("_Width"), 2);
+    // A later slot gets its own copy too; a slot the renderer lacks has none.
+    b->materials.push_back(Ref<Material>(shared.get()));
+    Material* second = b->material(1);
+    ASSERT_TRUE(second && second != shared.get());
+    EXPECT_EQ(b->materials[1].getOrNull(), second);
+    EXPECT_EQ(b->sharedMaterial(), shared.get());
+    EXPECT_EQ(b->material(2), nullptr);
 }
 
 TEST(Material, PropertiesAndFileFormat) {
@@ -381,6 +388,40 @@ TEST_F(RenderComponentsTest, UserInterfaceBecomesOverlayWithTheOriginAtTheTop) {
     EXPECT_TRUE(o[2].quad.filled);
     EXPECT_EQ(o[2].quad.fill.method, OverlayFillMethod::Radial360);
     EXPECT_FLOAT_EQ(o[2].quad.fill.amount, 0.25f);
+}
+
+TEST_F(RenderComponentsTest, AShiningImageGetsASlantedBandCutToItsRectangle) {
+    std::vector<UiDrawCommand> list(2);
+    list[0].rect = {100, 100, 200, 60};
+    list[0].color = Color{1, 1, 1, 0.5f};
+    list[1] = list[0];
+    list[1].shineWidth = 0.2f;
+    list[1].shinePosition = 0.75f;
+    module->drawUi(list);
+    const auto& o = module->server().overlay();
+    // The plain image is one quad; the shining one is its quad and the band over it.
+    ASSERT_EQ(o.size(), 3u);
+    const ScreenRect image{100, 720 - 160, 200, 60};
+    EXPECT_EQ(o[1].quad.rect, image);
+    const OverlayCommand& band = o[2];
+    EXPECT_TRUE(band.clipped);
+    EXPECT_FLOAT_EQ(band.clip.x, image.x);  // inside the picture's rim at the top and bottom
+    EXPECT_FLOAT_EQ(band.clip.width, image.width);
+    EXPECT_GT(band.clip.y, image.y);
+    EXPECT_LT(band.clip.bottom(), image.bottom());
+    EXPECT_FALSE(band.quad.transform.isIdentity());
+    EXPECT_FLOAT_EQ(band.quad.rect.width, 40);                            // a fifth of the image
+    EXPECT_FLOAT_EQ(band.quad.rect.x + band.quad.rect.width / 2, 250);   // three quarters across
+    EXPECT_FLOAT_EQ(band.quad.color.a, 0.45f * 0.5f);                     // fades with the image
+    // Under a mask both the image and its band are cut to the mask as well.
+    list[1].rectClip = Rect{100, 100, 150, 60};
+    module->server().clearOverlay();
+    module->drawUi({list[1]});
+    const auto& cut = module->server().overlay();
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_TRUE(cut[0].clipped);
+    EXPECT_EQ(cut[0].clip, (ScreenRect{100, 720 - 160, 150, 60}));
+    EXPECT_FLOAT_EQ(cut[1].clip.width, 150);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "engine/scene/EngineTypes.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CircleMask.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiModule.h"
 
@@ -220,6 +222,55 @@ TEST_F(UiTest, TurnedElementsTurnTheirChildrenAndMasksClipThem) {
     EXPECT_TRUE(list[2].transform.isIdentity());
     EXPECT_NEAR(list[2].rect.x + 10, 400, 0.01f);
     EXPECT_NEAR(list[2].rect.y + 10, 380, 0.01f);
+}
+
+// A scroll view 400 wide over content 1000 wide, masked to the view: the scrollbar's value slides
+// the content, dragging the view moves the scrollbar, and what the mask hides is neither drawn
+// outside it nor pressed.
+TEST_F(UiTest, AMaskedScrollViewSlidesItsContentAndHidesWhatIsOutside) {
+    ws::SceneObject* view = widget("View", {640, 360}, {400, 200});
+    view->addComponent<ws::RectMask>();
+    auto* scroll = view->addComponent<ws::ScrollRect>();
+    ws::SceneObject* content = engine->createObject("Content", view);
+    auto* crt = content->addComponent<ws::RectTransform>();
+    crt->anchorMin = crt->anchorMax = crt->pivot = {0, 0.5f};
+    crt->sizeDelta = {1000, 200};
+    ws::Button* far = button("Far", {0, 0});
+    far->object().setParent(content);
+    auto* frt = far->object().getComponent<ws::RectTransform>();
+    frt->anchorMin = frt->anchorMax = {0, 0.5f};
+    frt->anchoredPosition = {800, 0};  // 800 from the content's left: outside the view at first
+    ws::SceneObject* barObj = widget("Bar", {640, 200}, {400, 20});
+    auto* bar = barObj->addComponent<ws::Scrollbar>();
+    scroll->content = crt;
+    scroll->horizontalScrollbar = bar;
+    scroll->onDrag.bindings.push_back({ws::Ref<ws::SceneObject>(&counter->object()), "Counter", "Hit", {}});
+    engine->frame();
+    EXPECT_FLOAT_EQ(scroll->range(), 600);
+    auto farCommand = [&]() -> const ws::UiDrawCommand* {
+        for (const auto& c : ui->drawList())
+            if (c.rect.width == 200 && c.rect.height == 60) return &c;
+        return nullptr;
+    };
+    // View left edge at 440: the button sits at 440 + 800 = 1240, cut by the view's rectangle.
+    const ws::UiDrawCommand* c = farCommand();
+    ASSERT_TRUE(c && c->rectClip);
+    EXPECT_FLOAT_EQ(c->rect.x + 100, 1240);
+    EXPECT_EQ(*c->rectClip, (ws::Rect{440, 260, 400, 200}));
+    EXPECT_EQ(ui->hitTest({1240, 360}), nullptr);  // drawn nowhere there, so not pressed there
+    // At the far end the content's right edge meets the view's: the button comes into view.
+    bar->setValue(1);
+    engine->frame();
+    EXPECT_FLOAT_EQ(crt->anchoredPosition.x, -600);
+    EXPECT_FLOAT_EQ(farCommand()->rect.x + 100, 640);
+    EXPECT_EQ(ui->hitTest({640, 360}), far);
+    // Dragging the view 150 pixels to the right slides the content back by a quarter of its range.
+    scroll->pointerDown({500, 360});
+    scroll->pointerDrag({650, 360});
+    EXPECT_FLOAT_EQ(bar->value(), 0.75f);
+    EXPECT_EQ(counter->clicks, 1);
+    engine->frame();
+    EXPECT_FLOAT_EQ(crt->anchoredPosition.x, -450);
 }
 
 }  // namespace

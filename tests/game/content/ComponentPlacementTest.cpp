@@ -45,9 +45,6 @@ const std::map<std::string, std::string> kNotYetPlaced = {
     {"WeaponZoom", "the gun-view scope switch"},
     {"CameraFollowRotate", "the follow camera of the gun view"},
     {"Crosshair", "the gun-view crosshair"},
-    {"AutoType", "type-writer texts of the presentation extras"},
-    {"EffectsManager", "the effects of the presentation extras"},
-    {"SliderMenu", "the carousel of the presentation extras"},
 };
 
 void collectTypes(const ws::Data& d, std::set<std::string>& out) {

@@ -123,11 +123,13 @@ TEST_F(ScoreTest, FrameTimeIsOffUntilF3OrTheSetting) {
     ws::Input::state().setKey("f3", false);
     engine->frames(1);
     EXPECT_TRUE(shown());
+    EXPECT_EQ(ws::Settings::getInt(wildscope::fpsDisplay::kSettingKey, 0), 1);  // remembered
     ws::Input::state().setKey("f3", true);
     engine->frames(1);
     ws::Input::state().setKey("f3", false);
     engine->frames(1);
     EXPECT_FALSE(shown());
+    EXPECT_EQ(ws::Settings::getInt(wildscope::fpsDisplay::kSettingKey, 1), 0);
     // The setting turns it on from the start.
     ws::Settings::setInt(wildscope::fpsDisplay::kSettingKey, 1);
     make("Fps2")->addComponent<wildscope::fpsDisplay>();

@@ -114,6 +114,16 @@ TEST_F(RadarTest, InactiveMarkersHideAndADeadAnimalTakesItsIconAlong) {
     m->isActive = false;
     engine->frames(1);
     EXPECT_FALSE(m->isVisible());
+    // Switched off (its dead body swapped in), the animal's icon leaves the radar at once and
+    // comes back with it.
+    m->isActive = true;
+    engine->frames(1);
+    EXPECT_TRUE(m->isVisible());
+    m->object().setActive(false);
+    EXPECT_FALSE(m->isVisible());
+    m->object().setActive(true);
+    engine->frames(1);
+    EXPECT_TRUE(m->isVisible());
     engine->destroy(&m->object());
     engine->frames(2);
     EXPECT_TRUE(engine->findAllNamed("Marker").empty());
