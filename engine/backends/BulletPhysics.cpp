@@ -452,8 +452,8 @@ PairRecord makePair(const ColliderEntry& first, const ColliderEntry& second) {
 // Pairs whose contacts nobody reads get no narrow phase: solid pairs without a dynamic body
 // (kinematic or character against scenery or each other: characters sweep for themselves) and
 // triggers touched by nothing that moves. Asked again each step, so a body turning dynamic counts.
-// A trigger pair of spheres and capsules is settled by roundShapesOverlap instead of contact
-// manifolds; such pairs that overlap are listed in `roundTriggers` during the step.
+// A trigger pair of spheres and capsules, or of a sphere and a box, is settled by quickOverlap
+// instead of contact manifolds; such pairs that overlap are listed in `roundTriggers` during the step.
 class EventPairsDispatcher final : public btCollisionDispatcher {
 public:
     explicit EventPairsDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
@@ -477,7 +477,8 @@ private:
         auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         const ColliderEntry* ea = entryOf(a);
         const ColliderEntry* eb = entryOf(b);
-        if (!ea || !eb || !(ea->trigger || eb->trigger) || !ea->shape.round || !eb->shape.round) {
+        if (!ea || !eb || !(ea->trigger || eb->trigger) || !(ea->shape.round || eb->shape.round) ||
+            !hasQuickOverlap(*a->getCollisionShape(), *b->getCollisionShape())) {
             defaultNearCallback(pair, d, info);
             return;
         }
@@ -486,7 +487,7 @@ private:
             d.freeCollisionAlgorithm(pair.m_algorithm);
             pair.m_algorithm = nullptr;
         }
-        if (d.needsCollision(a, b) && roundShapesOverlap(*a, *b))
+        if (d.needsCollision(a, b) && quickOverlap(*a, *b))
             static_cast<EventPairsDispatcher&>(d).roundTriggers.emplace_back(ea, eb);
     }
 };

@@ -65,4 +65,27 @@ bool roundShapesOverlap(const btCollisionObject& a, const btCollisionObject& b) 
     return segmentDistance2(ca.a, ca.b, cb.a, cb.b) < reach * reach;
 }
 
+bool hasQuickOverlap(const btCollisionShape& a, const btCollisionShape& b) {
+    if (isRoundShape(a) && isRoundShape(b)) return true;
+    const int ta = a.getShapeType(), tb = b.getShapeType();
+    return (ta == SPHERE_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE) || (ta == BOX_SHAPE_PROXYTYPE && tb == SPHERE_SHAPE_PROXYTYPE);
+}
+
+bool quickOverlap(const btCollisionObject& a, const btCollisionObject& b) {
+    const bool aBox = a.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+    if (!aBox && b.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return roundShapesOverlap(a, b);
+    const btCollisionObject& boxObject = aBox ? a : b;
+    const btCollisionObject& sphereObject = aBox ? b : a;
+    const auto* box = static_cast<const btBoxShape*>(boxObject.getCollisionShape());
+    const auto* sphere = static_cast<const btSphereShape*>(sphereObject.getCollisionShape());
+    // The same rounded box Bullet's own sphere-box test measures against.
+    const btVector3 centre = boxObject.getWorldTransform().invXform(sphereObject.getWorldTransform().getOrigin());
+    const btVector3& half = box->getHalfExtentsWithoutMargin();
+    btVector3 nearest = centre;
+    nearest.setMax(-half);
+    nearest.setMin(half);
+    const btScalar reach = sphere->getRadius() + box->getMargin();
+    return (centre - nearest).length2() < reach * reach;
+}
+
 }  // namespace ws

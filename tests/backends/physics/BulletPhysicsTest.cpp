@@ -431,7 +431,7 @@ TEST(BulletPhysics, CharacterSlidesAlongWallsAndClimbsSteps) {
     (void)wall;
 }
 
-// Spheres and capsules meeting a round trigger, a centimetre either side of touching: side by
+// Spheres, capsules and boxes meeting a trigger, a centimetre either side of touching: side by
 // side, cap to cap, crossed at an angle and turned by their object's rotation.
 TEST(BulletPhysics, RoundTriggersOverlapExactlyWhenTheyTouch) {
     struct Case {
@@ -454,6 +454,10 @@ TEST(BulletPhysics, RoundTriggersOverlapExactlyWhenTheyTouch) {
         {"parallel capsules", CapsuleShape{0.4f, 2.0f, Axis::Y}, none, CapsuleShape{0.4f, 1.8f, Axis::Y}, none, {0.8f, 1.0f, 0}, {1, 0, 0}},
         {"capsule cap under a sphere", SphereShape{2.0f}, none, CapsuleShape{0.4f, 1.8f, Axis::Y}, none, {0, -(2.0f + 0.9f), 0}, {0, -1, 0}},
         {"lying capsule across a cap", CapsuleShape{0.5f, 2.0f, Axis::Y}, none, CapsuleShape{0.5f, 2.0f, Axis::Y}, lieDown, {0, 1.5f, 0}, {0, 1, 0}},
+        {"sphere on a box's face", BoxShape{{1.0f, 0.5f, 2.0f}}, none, SphereShape{0.3f}, none, {0, 0.8f, 0.5f}, {0, 1, 0}},
+        {"sphere off a turned box's end", BoxShape{{1.0f, 0.5f, 2.0f}}, Quat::euler(0, 90, 0), SphereShape{0.3f}, none, {2.3f, 0, 0}, {1, 0, 0}},
+        // Off a corner the box is rounded by its margin (4 cm), as Bullet's own test has it.
+        {"box at a sphere's edge, corner first", SphereShape{1.0f}, none, BoxShape{{0.5f, 0.5f, 0.5f}}, none, Vec3{-1, -1, -1} * (0.46f + 1.04f / std::sqrt(3.0f)), Vec3{-1, -1, -1} / std::sqrt(3.0f)},
     };
     for (const Case& c : cases) {
         for (float gap : {-0.01f, 0.01f}) {
