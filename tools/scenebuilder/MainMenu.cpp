@@ -326,8 +326,8 @@ ws::Data menuCall(const char* method) { return bind("MenuController", "MainMenuS
 /// The main buttons carry a highlight that sweeps across them, all in step, from off the left edge
 /// to off the right.
 ws::Data shining(ws::Data button) {
-    button.set("components", V({rec({{"type", "ShiningItem"}, {"fields", rec({{"shiningTime", 1.4}, {"width", 0.16}, {"Min", -0.2},
-                                                                                     {"Max", 1.2}})}})}).d);
+    button.set("components", list({rec({{"type", "ShiningItem"}, {"fields", rec({{"shiningTime", 1.4}, {"width", 0.16}, {"Min", -0.2},
+                                                                                        {"Max", 1.2}})}})}));
     return button;
 }
 
