@@ -10,6 +10,7 @@
 #include "game/actioncam/AS_ActionCamera.h"
 #include "game/actioncam/AS_ActionPreset.h"
 #include "game/actioncam/AS_Bullet.h"
+#include "game/actioncam/ShotReplay.h"
 #include "game/actioncam/AS_BulletHiter.h"
 #include "game/actioncam/AS_RagdollReplace.h"
 #include "game/actioncam/AS_SoundOnHit.h"
@@ -134,6 +135,7 @@ namespace wildscope {
 void registerGameTypes(ws::TypeRegistry& types) {
     types.add<PlayerPrefManager>("PlayerPrefManager");
     types.add<MainMenuScript>("MainMenuScript");
+    types.add<MenuFlyover>("MenuFlyover");
     types.add<LevelSelection>("LevelSelection");
     types.add<Guns_Selection>("Guns_Selection");
     types.add<MenuScriptxx>("MenuScriptxx");
