@@ -73,6 +73,7 @@
 #include "game/menus/Guns_Selection.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/MainMenuScript.h"
+#include "game/menus/MenuFlyover.h"
 #include "game/menus/MenuScriptxx.h"
 #include "game/menus/MiniGameIndex.h"
 #include "game/menus/MoreGames.h"
@@ -204,6 +205,7 @@ void registerGameTypes(ws::TypeRegistry& types) {
     types.add<HowTo>("HowTo");
     types.add<AS_Bullet>("AS_Bullet");
     types.add<AS_ActionCamera>("AS_ActionCamera");
+    types.add<ShotReplay>("ShotReplay");
     types.add<AS_ActionPreset>("AS_ActionPreset");
     types.add<AP_BulletFollowPreset, AS_ActionPreset>("AP_BulletFollowPreset");
     types.add<AP_BulletFollowPreset1, AS_ActionPreset>("AP_BulletFollowPreset1");
