@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/audio/AudioServer.h"
 #include "engine/math/MathUtil.h"
 #include "engine/terrain/HeightMap.h"
 #include "tools/scenebuilder/LevelTables.h"
@@ -331,9 +332,15 @@ std::vector<Obj> buildLandscape() {
         }
     roots.push_back(snow);
     roots.push_back(Obj("Raining").active(false));
-    // The landscape's own sound, the same everywhere; the environment controller picks one.
-    for (const auto& [name, clip] : {std::pair{"SnowAmbience", "ambient_snow"}, std::pair{"ForestAmbience", "ambient_forest"}})
-        roots.push_back(Obj(name).active(false).comp("AudioSource", rec({{"clip", clip}, {"loop", true}, {"volume", 0.45f}, {"spatialBlend", 0}})));
+    // The landscape's own sound, the same everywhere and on the music bus; the environment
+    // controller picks one.
+    for (const auto& [name, clip] :
+         {std::pair{"SnowAmbience", "ambient_snow"}, std::pair{"ForestAmbience", "ambient_forest"}})
+        roots.push_back(Obj(name).active(false).comp("AudioSource", rec({{"clip", clip},
+                                                                         {"loop", true},
+                                                                         {"volume", 0.45f},
+                                                                         {"spatialBlend", 0},
+                                                                         {"bus", int(ws::AudioBus::Music)}})));
 
     // ---- the environment controller with its groups
     ws::Data env = rec({{"Snowfalling", "Snowfalling"}, {"water", "water"}, {"Raining", "Raining"}, {"SnowAmbience", "SnowAmbience"},

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/AudioServer.h"
 #include "engine/math/MathUtil.h"
 #include "tools/scenebuilder/Landscape.h"
 #include "tools/scenebuilder/SceneDoc.h"
@@ -80,10 +81,13 @@ std::vector<ws::Data> buildMenuBackdrop() {
                        .comp("MeshRenderer", rec({{"mesh", mesh}, {"materials", {"env_forest_trees"}}})));
     }
     out.push_back(wood.data());
-    out.push_back(
-        Obj("MenuMusic")
-            .comp("AudioSource", rec({{"clip", "menu_music"}, {"loop", true}, {"volume", 0.4f}, {"spatialBlend", 0}}))
-            .data());
+    out.push_back(Obj("MenuMusic")
+                      .comp("AudioSource", rec({{"clip", "menu_music"},
+                                                {"loop", true},
+                                                {"volume", 0.4f},
+                                                {"spatialBlend", 0},
+                                                {"bus", int(ws::AudioBus::Music)}}))
+                      .data());
     return out;
 }
 
