@@ -10,6 +10,7 @@
 #include "game/actioncam/AS_ActionCamera.h"
 #include "game/actioncam/AS_ActionPreset.h"
 #include "game/actioncam/AS_Bullet.h"
+#include "game/actioncam/ShotReplay.h"
 #include "game/actioncam/AS_BulletHiter.h"
 #include "game/actioncam/AS_RagdollReplace.h"
 #include "game/actioncam/AS_SoundOnHit.h"
@@ -72,6 +73,7 @@
 #include "game/menus/Guns_Selection.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/MainMenuScript.h"
+#include "game/menus/MenuFlyover.h"
 #include "game/menus/MenuScriptxx.h"
 #include "game/menus/MiniGameIndex.h"
 #include "game/menus/MoreGames.h"
@@ -134,6 +136,7 @@ namespace wildscope {
 void registerGameTypes(ws::TypeRegistry& types) {
     types.add<PlayerPrefManager>("PlayerPrefManager");
     types.add<MainMenuScript>("MainMenuScript");
+    types.add<MenuFlyover>("MenuFlyover");
     types.add<LevelSelection>("LevelSelection");
     types.add<Guns_Selection>("Guns_Selection");
     types.add<MenuScriptxx>("MenuScriptxx");
@@ -202,6 +205,7 @@ void registerGameTypes(ws::TypeRegistry& types) {
     types.add<HowTo>("HowTo");
     types.add<AS_Bullet>("AS_Bullet");
     types.add<AS_ActionCamera>("AS_ActionCamera");
+    types.add<ShotReplay>("ShotReplay");
     types.add<AS_ActionPreset>("AS_ActionPreset");
     types.add<AP_BulletFollowPreset, AS_ActionPreset>("AP_BulletFollowPreset");
     types.add<AP_BulletFollowPreset1, AS_ActionPreset>("AP_BulletFollowPreset1");

@@ -11,6 +11,10 @@ void paint(const std::vector<ws::Ref<ws::Renderer>>& group, const ws::Ref<ws::Ma
     for (const auto& r : group)
         if (r) r->setMaterial(m.getOrNull());
 }
+void hear(const ws::Ref<ws::SceneObject>& on, const ws::Ref<ws::SceneObject>& off) {
+    if (off) off->setActive(false);
+    if (on) on->setActive(true);
+}
 }  // namespace
 
 void Game_Controller::onCreate() {
@@ -42,6 +46,7 @@ void Game_Controller::dressSnow() {
     ws::RenderSettings::setFogColor(ws::Color::rgb8(152, 152, 152, 255));
     setSky(0);
     paintGroups(true);
+    hear(SnowAmbience, ForestAmbience);
 }
 
 void Game_Controller::dressForest() {
@@ -51,6 +56,7 @@ void Game_Controller::dressForest() {
     ws::RenderSettings::setFogColor(ws::Color::rgb8(198, 164, 89, 255));
     setSky(1);
     paintGroups(false);
+    hear(ForestAmbience, SnowAmbience);
 }
 
 void Game_Controller::reflect(ws::TypeBuilder<Game_Controller>& t) {
@@ -58,6 +64,8 @@ void Game_Controller::reflect(ws::TypeBuilder<Game_Controller>& t) {
     // After the scene's own render settings have been applied, so the dressing wins.
     t.order(50)
         .field("Snowfalling", &G::Snowfalling)
+        .field("SnowAmbience", &G::SnowAmbience)
+        .field("ForestAmbience", &G::ForestAmbience)
         .field("water", &G::water)
         .field("Raining", &G::Raining)
         .field("SnowCliff", &G::SnowCliff)

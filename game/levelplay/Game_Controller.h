@@ -32,6 +32,9 @@ public:
     ws::Ref<ws::SceneObject> water;
     /// Carried for the scene editor.
     ws::Ref<ws::SceneObject> Raining;
+    /// The looped ambience of each landscape; the chosen one is switched on, the other off.
+    ws::Ref<ws::SceneObject> SnowAmbience;
+    ws::Ref<ws::SceneObject> ForestAmbience;
 
     ws::Ref<ws::Material> SnowCliff, ForestCliff;
     ws::Ref<ws::Material> SnowDirtEdge, ForestDirtEdge;

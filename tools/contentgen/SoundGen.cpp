@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Dsp.h"
+#include "LoopGen.h"
 #include "engine/audio/Wav.h"
 #include "engine/core/Log.h"
 
@@ -432,6 +433,9 @@ bool generateSounds(const std::string& dir) {
         {"reload_end.wav", reloadEnd, 17},
         {"shell_clink_0.wav", shellClink, 18},
         {"shell_clink_1.wav", shellClink, 19},
+        {"ambient_snow.wav", snowWind, 31},
+        {"ambient_forest.wav", forestAmbience, 32},
+        {"menu_music.wav", menuMusic, 33},
     };
     // One report per calibre of the gun shop: the bigger rifles louder and deeper.
     struct Calibre {

@@ -59,11 +59,11 @@ Obj label(const std::string& name, const std::string& t, ws::Vec2 pos, ws::Vec2 
 
 /// A menu button bound to a HUD operation.
 Obj button(const std::string& name, const std::string& caption, const char* method, ws::Vec2 pos, ws::Vec2 size, int fontSize = 30,
-           ws::Vec2 anchor = {0.5f, 0.5f}) {
+           ws::Vec2 anchor = {0.5f, 0.5f}, const char* target = nullptr, const char* component = "GamePlay_UI_Handler") {
     Obj b = Obj::prefab("ui/MenuButton", name);
     b.override("", "RectTransform", rect(anchor, anchor, pos, size, anchor));
     b.override("", "Button",
-               rec({{"onClick", {rec({{"target", g_hud}, {"component", "GamePlay_UI_Handler"}, {"method", method}})}}}));
+               rec({{"onClick", {rec({{"target", target ? target : g_hud}, {"component", component}, {"method", method}})}}}));
     b.override("Label", "Text", rec({{"text", caption}, {"fontSize", fontSize}}));
     return b;
 }
@@ -160,9 +160,10 @@ Obj successPanel() {
         p.child(ui("SuccessStar_" + std::to_string(i), {float(i - 1) * 110.0f, i == 1 ? 70.0f : 55.0f}, {i == 1 ? 110.0f : 90.0f, i == 1 ? 110.0f : 90.0f})
                     .comp("Image", image(ws::Color::white(), "icon_star", false, false)));
     p.child(label("SuccessInfo", "Clean hunt. The next level is open.", {0, -30}, {640, 40}, 26, kCream));
-    p.child(button("NextBtn", "NEXT", "OnTapNext", {-215, -140}, {200, 70}));
-    p.child(button("SuccessRestartBtn", "RESTART", "OnTapRestart_Success", {0, -140}, {200, 70}));
-    p.child(button("SuccessHomeBtn", "HOME", "OnTapHome", {215, -140}, {200, 70}));
+    p.child(button("NextBtn", "NEXT", "OnTapNext", {-246, -140}, {156, 70}, 28));
+    p.child(button("ReplayBtn", "REPLAY", "Play", {-82, -140}, {156, 70}, 28, {0.5f, 0.5f}, "ActionCamera", "ShotReplay"));
+    p.child(button("SuccessRestartBtn", "RESTART", "OnTapRestart_Success", {82, -140}, {156, 70}, 28));
+    p.child(button("SuccessHomeBtn", "HOME", "OnTapHome", {246, -140}, {156, 70}, 28));
     return p;
 }
 

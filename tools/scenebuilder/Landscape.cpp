@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 
+#include "engine/audio/AudioServer.h"
 #include "engine/math/MathUtil.h"
 #include "engine/terrain/HeightMap.h"
 #include "tools/scenebuilder/LevelTables.h"
@@ -58,8 +60,44 @@ private:
     uint64_t m_s;
 };
 
+}  // namespace
+
+Obj huntingGround(bool walkable) {
+    const ws::HeightMapGenSettings g = terrainSettings();
+    Obj terrain("Terrain");
+    terrain.tag("Terrain").layer(kTerrainLayer).pos(kTerrainCorner);
+    ws::Data fields = rec({{"seed", int(g.seed)},
+                           {"resolution", g.resolutionX},
+                           {"size", g.size},
+                           {"octaves", g.octaves},
+                           {"featureSize", g.featureSize},
+                           {"persistence", g.persistence},
+                           {"lacunarity", g.lacunarity},
+                           {"baseHeight", g.baseHeight},
+                           {"hillHeight", g.hillHeight},
+                           {"playAreaCentre", g.playAreaCentre},
+                           {"playAreaRadius", g.playAreaRadius},
+                           {"playAreaFalloff", g.playAreaFalloff},
+                           {"playAreaHeight", g.playAreaHeight},
+                           {"playAreaRoughness", g.playAreaRoughness}});
+    if (!walkable) fields.set("walkable", V(false).d);
+    terrain.comp("Terrain", fields);
+    return terrain;
+}
+
+namespace {
+const ws::HeightMap& groundMap() {
+    static const ws::HeightMap map = ws::HeightMap::generate(terrainSettings(), kTerrainCorner);
+    return map;
+}
+}  // namespace
+
+float huntingGroundHeight(float x, float z) { return groundMap().worldHeight(x, z); }
+
+namespace {
+
 struct World {
-    ws::HeightMap map = ws::HeightMap::generate(terrainSettings(), kTerrainCorner);
+    const ws::HeightMap& map = groundMap();
     float ground(float x, float z) const { return map.worldHeight(x, z); }
     ws::Vec3 at(float x, float z, float sink = 0) const { return {x, ground(x, z) - sink, z}; }
     float slope(float x, float z) const {
@@ -111,14 +149,7 @@ std::vector<Obj> buildLandscape() {
                                                                      {"ambientLight", ws::Color{0.42f, 0.44f, 0.46f, 1}}})));
     roots.push_back(Obj("Sun").rot({48, -35, 0}).comp("Light", rec({{"type", 1}, {"color", ws::Color{1, 0.95f, 0.86f, 1}}, {"intensity", 1.1f}})));
 
-    const ws::HeightMapGenSettings g = terrainSettings();
-    Obj terrain("Terrain");
-    terrain.tag("Terrain").layer(kTerrainLayer).pos(kTerrainCorner);
-    terrain.comp("Terrain", rec({{"seed", int(g.seed)}, {"resolution", g.resolutionX}, {"size", g.size}, {"octaves", g.octaves},
-                                 {"featureSize", g.featureSize}, {"persistence", g.persistence}, {"lacunarity", g.lacunarity},
-                                 {"baseHeight", g.baseHeight}, {"hillHeight", g.hillHeight}, {"playAreaCentre", g.playAreaCentre},
-                                 {"playAreaRadius", g.playAreaRadius}, {"playAreaFalloff", g.playAreaFalloff},
-                                 {"playAreaHeight", g.playAreaHeight}, {"playAreaRoughness", g.playAreaRoughness}}));
+    Obj terrain = huntingGround(true);
     terrain.comp("TerrainCollider");
     terrain.comp("TerrainRenderer", rec({{"step", 2}, {"materials", {"env_forest_terrain"}}}));
     roots.push_back(terrain);
@@ -301,9 +332,19 @@ std::vector<Obj> buildLandscape() {
         }
     roots.push_back(snow);
     roots.push_back(Obj("Raining").active(false));
+    // The landscape's own sound, the same everywhere and on the music bus; the environment
+    // controller picks one.
+    for (const auto& [name, clip] :
+         {std::pair{"SnowAmbience", "ambient_snow"}, std::pair{"ForestAmbience", "ambient_forest"}})
+        roots.push_back(Obj(name).active(false).comp("AudioSource", rec({{"clip", clip},
+                                                                         {"loop", true},
+                                                                         {"volume", 0.45f},
+                                                                         {"spatialBlend", 0},
+                                                                         {"bus", int(ws::AudioBus::Music)}})));
 
     // ---- the environment controller with its groups
-    ws::Data env = rec({{"Snowfalling", "Snowfalling"}, {"water", "water"}, {"Raining", "Raining"}});
+    ws::Data env = rec({{"Snowfalling", "Snowfalling"}, {"water", "water"}, {"Raining", "Raining"}, {"SnowAmbience", "SnowAmbience"},
+                        {"ForestAmbience", "ForestAmbience"}});
     const char* pairs[][3] = {{"SnowCliff", "ForestCliff", "cliff"},           {"SnowDirtEdge", "ForestDirtEdge", "dirt_edge"},
                               {"SnowGroudBrush", "ForestGroudBrush", "ground_brush"}, {"SnowTrees", "ForestTrees", "trees"},
                               {"SnowWallRoof", "ForestWallRoof", "wall_roof"},    {"SnowPiper", "ForestPiper", "pipe"},

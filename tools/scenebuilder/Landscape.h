@@ -13,5 +13,10 @@ namespace scenegen {
 
 /// The root objects of the 3D side.
 std::vector<Obj> buildLandscape();
+/// The hunting ground's terrain object (height map only; renderer and collider are the caller's).
+/// `walkable` false keeps it out of the navigation bake.
+Obj huntingGround(bool walkable);
+/// The ground height of the hunting ground at world (x, z).
+float huntingGroundHeight(float x, float z);
 
 }  // namespace scenegen

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/scenebuilder/LevelTables.h"
+#include "tools/scenebuilder/MenuBackdrop.h"
 #include "tools/scenebuilder/Rifles.h"
 #include "tools/scenebuilder/Widgets.h"
 
@@ -520,8 +521,9 @@ ws::Data loadingScreen() {
 ws::Data canvas() {
     const V top = {0.5, 1};
     Recs kids = {
-        node("Background", {stretch(), image({0.1, 0.16, 0.12, 1})},
-             {node("Horizon", {rt({0, 0}, {0, 260}, {0, 0}, V({1, 0}).d, V({0.5, 0}).d), image({0.07, 0.11, 0.08, 1})})}),
+        // A light veil over the hunting ground behind, darker at the foot where the buttons sit.
+        node("Background", {stretch(), image({0.04, 0.07, 0.05, 0.22})},
+             {node("Horizon", {rt({0, 0}, {0, 260}, {0, 0}, V({1, 0}).d, V({0.5, 0}).d), image({0.03, 0.05, 0.04, 0.4})})}),
         node("Title", {rt({0, -70}, {900, 110}, top), text("WILDSCOPE", {78, kGold, 4, true})}),
         node("Subtitle", {rt({0, -140}, {900, 40}, top), text("<color=#B7D39A>Sniper Hunting</color>", {30, kWhite})}),
         mainPanel(),
@@ -635,7 +637,10 @@ ws::Data scene() {
     look.set("gun", V("GunsModels/Turntable").d);
     // Two menu cameras: cam1 behind the menu panels, cam2 on the gun showroom.
     Recs objects = {
-        rec({{"name", "cam1"}, {"components", {comp("Camera", rec({{"clearFlags", 2}, {"backgroundColor", {0.1, 0.16, 0.12, 1}}, {"depth", 0}}))}}}),
+        rec({{"name", "cam1"},
+             {"components",
+              {comp("Camera", rec({{"clearFlags", 1}, {"backgroundColor", {0.1, 0.16, 0.12, 1}}, {"depth", 0}, {"farClipPlane", 700}})),
+               comp("MenuFlyover", menuFlyover())}}}),
         rec({{"name", "cam2"},
              {"active", false},
              {"components",
@@ -653,6 +658,7 @@ ws::Data scene() {
         rec({{"name", "CloseUpLook"}}),
         menuScripts(),
     };
+    for (ws::Data& o : buildMenuBackdrop()) objects.push_back(o);
     return rec({{"objects", list(objects)}});
 }
 

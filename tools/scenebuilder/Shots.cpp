@@ -89,7 +89,18 @@ Obj actionCamera() {
     cam.comp("AS_ActionCamera", rec({{"ActionPresets", list(refs)}, {"RandomIndex", false}, {"PresetIndex", 0},
                                      {"HaveAnotherTimeSytem", true}}));
     for (int i = 0; i < int(std::size(presets)); ++i) cam.child(Obj(idx("ActionPresets", i)).comp(presets[i]));
+    cam.comp("ShotReplay", rec({{"ActionCamera", "ActionCamera"}, {"SuccessPanel", "successPanel"}, {"ReplayButton", "ReplayBtn"},
+                                {"BulletStandIn", "ReplayBullet"}}));
     return cam;
+}
+
+/// What the replay shows where the bullet flew: the bullet's look, without its physics.
+Obj replayBullet() {
+    Obj b("ReplayBullet");
+    b.active(false);
+    b.child(Obj("BulletModel").rot({90, 0, 0}).scale({0.05f, 0.1f, 0.05f})
+                .comp("MeshRenderer", rec({{"mesh", "capsule"}, {"materials", {"shot_brass"}}})));
+    return b;
 }
 
 Obj aimDisplay() {
@@ -184,6 +195,7 @@ std::vector<Obj> buildShots() {
     std::vector<Obj> out;
     out.push_back(templates);
     out.push_back(actionCamera());
+    out.push_back(replayBullet());
     out.push_back(Obj("bulletDetector").comp("bulletDetector", rec({{"ActionPresets", "bulletDetector/ActionPresets"}, {"time", "TimeManager"}}))
                       .child(Obj("ActionPresets").comp("follow")));
     out.push_back(aimDisplay());

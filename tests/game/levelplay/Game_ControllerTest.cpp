@@ -115,6 +115,25 @@ TEST_F(EnvironmentTest, NeitherFlagKeepsTheSavedLook) {
         for (const auto& r : *p.list) EXPECT_EQ(r->sharedMaterial(), saved);
 }
 
+TEST_F(EnvironmentTest, TheChosenLandscapeIsTheOneHeard) {
+    struct Case {
+        bool snow, forest;
+        bool snowHeard, forestHeard;
+    };
+    for (Case c : {Case{true, false, true, false}, Case{false, true, false, true}, Case{true, true, false, true},
+                   Case{false, false, false, false}}) {
+        Game_Controller::Snow = c.snow;
+        Game_Controller::Forest = c.forest;
+        all.clear();
+        Game_Controller* g = controller();
+        g->SnowAmbience = make("SnowAmbience", nullptr, false);
+        g->ForestAmbience = make("ForestAmbience", nullptr, false);
+        g->object().setActive(true);
+        EXPECT_EQ(g->SnowAmbience->activeSelf(), c.snowHeard) << c.snow << c.forest;
+        EXPECT_EQ(g->ForestAmbience->activeSelf(), c.forestHeard) << c.snow << c.forest;
+    }
+}
+
 TEST_F(EnvironmentTest, DressingRunsAfterTheScenesOwnRenderSettings) {
     Game_Controller::Snow = true;
     const char* json = R"({"objects": [
