@@ -35,7 +35,7 @@ void expectNear(Vec3 a, Vec3 b) {
     EXPECT_NEAR(a.z, b.z, 1e-3f);
 }
 
-struct CountingObserver : ws::TransformObserver {
+struct CountingObserver final : ws::TransformObserver {
     int heard = 0;
     void transformChanged(Transform&) override { ++heard; }
 };
