@@ -225,6 +225,7 @@ void RenderModule::pushChanges() {
     // Proxies live all over the heap: ask for the next ones early so the misses overlap, and a few
     // on, for their transform's object (pose and layer), which push reads next.
     auto prefetchProxy = [](const RenderProxy* p) {
+        if (!p) return;  // a slot whose renderer left
         __builtin_prefetch(reinterpret_cast<const char*>(p));
         __builtin_prefetch(reinterpret_cast<const char*>(p) + 64);
     };
