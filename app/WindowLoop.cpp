@@ -38,7 +38,7 @@ int runWindowed(ws::Engine& engine, const GameOptions& opt) {
 
     if (auto* in = engine.module<ws::InputModule>()) in->setPump([&] { window->pumpEvents(); });
     auto* render = engine.addModule(std::make_unique<ws::RenderModule>(std::move(renderer), window.get()));
-    PlayerOptions::stored().apply();  // the render scale needs the renderer
+    render->server().setRenderScale(PlayerOptions::stored().renderScale());  // the rest was applied at start-up
     // A screenshot run steps a fixed clock so the picture is the same every time.
     engine.setFixedFrameStep(opt.screenshot.empty() ? 0.0 : opt.step);
     const int shotFrame = opt.frames > 0 ? opt.frames : 3;

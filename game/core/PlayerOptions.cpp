@@ -43,7 +43,7 @@ void PlayerOptions::apply() const {
     ws::AudioListener::setBusVolume(ws::AudioBus::Music, float(musicVolume) / 100.0f);
     ws::AudioListener::setBusVolume(ws::AudioBus::Effects, float(effectsVolume) / 100.0f);
     ws::Time::setFrameRateCap(batteryMode ? kBatteryFrameRate : 0);
-    if (ws::RenderServer* r = ws::currentRenderServer()) r->setRenderScale(batteryMode ? kBatteryRenderScale : 1.0f);
+    if (ws::RenderServer* r = ws::currentRenderServer()) r->setRenderScale(renderScale());
 }
 
 }  // namespace wildscope

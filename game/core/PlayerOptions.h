@@ -30,6 +30,7 @@ struct PlayerOptions {
     /// Multiplier of the look input: sensitivity as a factor, the pitch sign flipped when inverted.
     float lookScaleX() const { return float(lookSensitivity) / 100.0f; }
     float lookScaleY() const { return lookScaleX() * (invertLook ? -1.0f : 1.0f); }
+    float renderScale() const { return batteryMode ? kBatteryRenderScale : 1.0f; }
 
     bool operator==(const PlayerOptions&) const = default;
 };

@@ -52,6 +52,8 @@ void SettingPanel::onEnable() {
 namespace {
 int sliderSteps(const ws::Ref<ws::Slider>& s, int fallback) { return s ? int(std::lround(s->value())) : fallback; }
 const char* onOff(bool on) { return on ? "ON" : "OFF"; }
+// Volume sliders step in tenths; without a slider the volume stays full.
+int volumeOf(const ws::Ref<ws::Slider>& s) { return std::clamp(sliderSteps(s, 10) * 10, 0, 100); }
 }  // namespace
 
 void SettingPanel::SensitivityFun() {
@@ -61,17 +63,17 @@ void SettingPanel::SensitivityFun() {
 }
 
 void SettingPanel::MasterVolumeFun() {
-    m_options.masterVolume = std::clamp(sliderSteps(MasterSlider, 10) * 10, 0, 100);
+    m_options.masterVolume = volumeOf(MasterSlider);
     changed();
 }
 
 void SettingPanel::MusicVolumeFun() {
-    m_options.musicVolume = std::clamp(sliderSteps(MusicSlider, 10) * 10, 0, 100);
+    m_options.musicVolume = volumeOf(MusicSlider);
     changed();
 }
 
 void SettingPanel::EffectsVolumeFun() {
-    m_options.effectsVolume = std::clamp(sliderSteps(EffectsSlider, 10) * 10, 0, 100);
+    m_options.effectsVolume = volumeOf(EffectsSlider);
     changed();
 }
 
