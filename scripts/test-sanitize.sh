@@ -5,16 +5,21 @@
 # The GL driver (Mesa) keeps a few kilobytes it never frees, from modules it has unloaded by exit,
 # so leak checking is off for the cases that open a GL context (screenshots, the render contract,
 # the window runs of the game).
+# The sanitizer build is optimised a little (-O1): at -O0 the hunts that play a whole level take
+# minutes each. Those long hunts (the demonstration, the real-shot level, the bot's two runs) run
+# in the GCC pass; here the bot's level 0 stands for them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 CC=clang-16 CXX=clang++-16 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DWS_SANITIZE=ON -DWS_FUZZ=ON \
+  -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DWS_WERROR=ON -DWS_BUILD_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 gl='RenderScreens|render_screens|RenderServerContract|^window\.'
-(cd build-asan && ctest --output-on-failure -j"$jobs" -E "$gl")
+long='^play\.headless_demonstration$|^play\.animals_level0_real_shots$|^bot\.(first|second)_run$'
+(cd build-asan && ctest --output-on-failure -j"$jobs" -E "$gl|$long")
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$jobs" -R "$gl")
 # All five at once: a minute of wall time however few cores CI has.
 WS_FUZZ_BUILD=build-asan scripts/fuzz.sh --parallel "${WS_FUZZ_SECONDS:-60}"
