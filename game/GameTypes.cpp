@@ -12,12 +12,9 @@
 #include "game/actioncam/AS_Bullet.h"
 #include "game/actioncam/ShotReplay.h"
 #include "game/actioncam/AS_BulletHiter.h"
-#include "game/actioncam/AS_RagdollReplace.h"
 #include "game/actioncam/AS_SoundOnHit.h"
 #include "game/actioncam/AS_rotation.h"
-#include "game/actioncam/AnimationClone.h"
 #include "game/actioncam/BulletFollower.h"
-#include "game/actioncam/CameraClone.h"
 #include "game/actioncam/Hit_Body.h"
 #include "game/actioncam/Hit_Head.h"
 #include "game/actioncam/Hit_Normal.h"
@@ -29,7 +26,6 @@
 #include "game/actioncam/bulletRotate.h"
 #include "game/actioncam/camRAy.h"
 #include "game/actioncam/camoff.h"
-#include "game/actioncam/fireOn.h"
 #include "game/actioncam/follow.h"
 #include "game/animals/DamageManager.h"
 #include "game/animals/DamageCharacter.h"
@@ -48,7 +44,6 @@
 #include "game/animals/EnemySpawner.h"
 #include "game/animals/Spawner.h"
 #include "game/animals/DummyTarget.h"
-#include "game/animals/RagdollForce.h"
 #include "game/animals/AlignWaypoint.h"
 #include "game/bot/HuntingBot.h"
 #include "game/core/PlayerPrefManager.h"
@@ -117,10 +112,8 @@
 #include "game/services/TolvaraAds.h"
 #include "game/services/TolvaraIconAd.h"
 #include "game/services/TolvaraNativeAd.h"
-#include "game/weapon/CameraFollowRotate.h"
 #include "game/weapon/CameraLookSc.h"
 #include "game/weapon/CharacterMotor.h"
-#include "game/weapon/Crosshair.h"
 #include "game/weapon/FPSController.h"
 #include "game/weapon/FPSInputController.h"
 #include "game/weapon/FPSTouchController.h"
@@ -128,7 +121,6 @@
 #include "game/weapon/GunHanddle.h"
 #include "game/weapon/ShellDrop.h"
 #include "game/weapon/SmoothFollow.h"
-#include "game/weapon/WeaponZoom.h"
 #include "game/weapon/bulletRayHit.h"
 
 namespace wildscope {
@@ -189,7 +181,6 @@ void registerGameTypes(ws::TypeRegistry& types) {
     types.add<EnemySpawner>("EnemySpawner");
     types.add<Spawner>("Spawner");
     types.add<DummyTarget>("DummyTarget");
-    types.add<RagdollForce>("RagdollForce");
     types.add<AlignWaypoint>("AlignWaypoint");
     types.add<Animal_Detection>("Animal_Detection");
     types.add<HitEffect>("HitEffect");
@@ -198,9 +189,6 @@ void registerGameTypes(ws::TypeRegistry& types) {
     types.add<Hit_Head, Hit_Body>("Hit_Head");
     types.add<Hit_Normal, AS_BulletHiter>("Hit_Normal");
     types.add<AS_SoundOnHit>("AS_SoundOnHit");
-    types.add<AS_RagdollReplace>("AS_RagdollReplace");
-    types.add<AnimationClone>("AnimationClone");
-    types.add<CameraClone>("CameraClone");
     types.add<AS_rotation>("AS_rotation");
     types.add<HowTo>("HowTo");
     types.add<AS_Bullet>("AS_Bullet");
@@ -220,7 +208,6 @@ void registerGameTypes(ws::TypeRegistry& types) {
     types.add<bulletRayHit1>("bulletRayHit1");
     types.add<bulletRayHit2>("bulletRayHit2");
     types.add<bulletRotate>("bulletRotate");
-    types.add<fireOn>("fireOn");
     types.add<camoff>("camoff");
     types.add<SurfaceImpact>("SurfaceImpact");
     types.add<Coins_manager>("Coins_manager");
@@ -246,10 +233,7 @@ void registerGameTypes(ws::TypeRegistry& types) {
     types.add<bulletRayHit>("bulletRayHit");
     types.add<Gun, bulletRayHit>("Gun");
     types.add<GunHanddle>("GunHanddle");
-    types.add<WeaponZoom>("WeaponZoom");
     types.add<CameraLookSc>("CameraLookSc");
-    types.add<CameraFollowRotate>("CameraFollowRotate");
-    types.add<Crosshair>("Crosshair");
     types.add<ShellDrop>("ShellDrop");
     types.add<SmoothFollow>("SmoothFollow");
     types.add<MapCanvasController>("MapCanvasController");

@@ -14,7 +14,9 @@ void ChangeAi::onStart() {
 }
 
 void ChangeAi::onFrame() {
-    Target = ws::findWithTag("Player");
+    // Looked up again only when the player went away, as the guard does: a scene walk each frame
+    // costs the whole animal frame.
+    if (!Target || !Target->activeInHierarchy()) Target = ws::findWithTag("Player");
     if (!Target) return;
     distance = (Target->transform().position() - transform().position()).length();
     if (distance >= max_followdistance) return;

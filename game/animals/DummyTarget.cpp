@@ -1,28 +1,40 @@
 #include "game/animals/DummyTarget.h"
 
 #include "engine/core/Reflection.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Time.h"
 
 namespace wildscope {
 
+void DummyTarget::takeRestPose() {
+    positionTemp = Target->transform().position();
+    rotationTemp = Target->transform().rotation();
+}
+
 void DummyTarget::onStart() {
-    if (Target) {
-        positionTemp = Target->transform().position();
-        rotationTemp = Target->transform().rotation();
-    }
+    if (Target) takeRestPose();
     timeTemp = ws::Time::time();
+    m_settleUntil = timeTemp + kSettleSeconds;
 }
 
 void DummyTarget::onFrame() {
     if (!Target) return;
     ws::Transform& t = Target->transform();
-    if (!hited && !(t.rotation() == rotationTemp)) {
+    const float now = ws::Time::time();
+    if (!hited && now < m_settleUntil) takeRestPose();
+    if (!hited && ws::angleBetween(t.rotation(), rotationTemp) > kKnockedDegrees) {
         hited = true;
-        timeTemp = ws::Time::time();
+        timeTemp = now;
     }
-    if (hited && ws::Time::time() > timeTemp + 5 * ws::Time::timeScale()) {
+    if (hited && now > timeTemp + 5 * ws::Time::timeScale()) {
         t.setPositionAndRotation(positionTemp, rotationTemp);
+        // Stood up again at rest: it must not carry on with the fall's speed.
+        if (ws::Rigidbody* rb = Target->getComponent<ws::Rigidbody>()) {
+            rb->setVelocity({});
+            rb->setAngularVelocity({});
+        }
         hited = false;
+        m_settleUntil = now + kSettleSeconds;
     }
 }
 

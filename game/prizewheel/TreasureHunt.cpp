@@ -52,7 +52,7 @@ void TreasureHunt::OpenSlot(int index) {
         ws::Log::error("Count " + std::to_string(cm.no));
         showMiniGameInterstitial();
     }
-    cm.OnWinCoins();
+    // The prize's coins come from the prize itself as it is shown.
 }
 
 void TreasureHunt::reflect(ws::TypeBuilder<TreasureHunt>& t) {

@@ -1,5 +1,6 @@
 // The treasure hunt: a grid of closed chests, some holding a coin prize (which ones is drawn at
-// random each visit). Each chest opens once; opening one hands over to the game's coins.
+// random each visit). Each chest opens once and shows its prize or its emptiness; a prize shown
+// pays its own coins.
 #pragma once
 
 #include <vector>

@@ -130,6 +130,26 @@ Obj deadBody(const Species& s) {
 
 const Species& species(const char* key) { return *animalrig::findSpecies(key); }
 
+/// What a shot takes from a wild animal before it falls.
+ws::Data wildHealth(const Species& s, float health) {
+    return rec({{"TotalHealth", health}, {"DeathObject", bodyPath(s)}, {"hitsound", sound(s, "hurt")}, {"deadSound", sound(s, "death")}});
+}
+
+/// A wanderer: it roams the whole map on its own legs (a character controller), off the
+/// navigation mesh, running to a far point or standing about by turns.
+Obj wanderer(const Species& s, const std::string& name, const std::string& path) {
+    const float hip = s.hip;
+    Obj o(name);
+    o.tag("Wanderer").layer(kIgnoreRaycast);
+    o.comp("CharacterController", rec({{"radius", std::max(0.3f, s.bodyW * hip * 0.5f)}, {"height", hip * 1.8f},
+                                       {"center", ws::Vec3{0, hip * 0.9f, 0}}}));
+    o.comp("Animation", rec({{"clip", "animal_idle"}, {"clips", clips()}, {"poseLodDistance", round3(60 * std::max(0.5f, hip))}}));
+    o.comp("Enemy", rec({{"RunPose", "animal_run"}, {"IdlePose", "animal_idle"}, {"Speed", 3}}));
+    o.comp("DamageCharacter", wildHealth(s, 40));
+    o.child(model(s, true, path));
+    return o;
+}
+
 const char* targetSpecies(const LevelRow& row) {
     const std::string a = row.animal;
     if (a == "Brachiosaurus") return "brachiosaurus";
@@ -270,8 +290,7 @@ std::vector<Obj> buildWildlife(const GroundFn& ground, ws::Vec2 playerSpot) {
         const Species& s = species(h.key);
         const std::string name = std::string("Wild_") + h.key;
         Obj t = animal(s, name, h.tag, h.role, std::string("WildlifeTemplates/") + name, true);
-        t.comp("DamageCharacter", rec({{"TotalHealth", h.role.health * 4}, {"DeathObject", bodyPath(s)},
-                                       {"hitsound", sound(s, "hurt")}, {"deadSound", sound(s, "death")}}));
+        t.comp("DamageCharacter", wildHealth(s, h.role.health * 4));
         templates.child(withRadarMarker(t, false));
         const ws::Vec2 at = playerSpot + h.offset;
         spawners.child(Obj(std::string(h.key) + "Spawner")
@@ -280,8 +299,36 @@ std::vector<Obj> buildWildlife(const GroundFn& ground, ws::Vec2 playerSpot) {
                            .comp("EnemySpawner", rec({{"Objectman", list({V(std::string("WildlifeTemplates/") + name).d})},
                                                       {"TimeSpawn", 1.5f}, {"MaxObject", h.count}, {"PlayerEnter", false}})));
     }
+
+    // Two foxes that roam the whole ground, off the herds' paths; the spawner keeps two about.
+    const Species& fox = species("fox");
+    const std::string wanderName = "Wanderer_fox";
+    Obj wandering = wanderer(fox, wanderName, "WildlifeTemplates/" + wanderName);
+    templates.child(withRadarMarker(wandering, false));
+    const ws::Vec2 den = playerSpot + ws::Vec2{-70, 30};
+    spawners.child(Obj("WandererSpawner").pos(round3(ws::Vec3{den.x, ground(den.x, den.y), den.y}))
+                       .comp("Spawner", rec({{"Objectman", "WildlifeTemplates/" + wanderName}, {"timeSpawn", 2}, {"enemyCount", 2},
+                                             {"radiun", 20}})));
+
+    // A bear that grazes in peace until the player comes within 25 m; then a wild one stands in
+    // its place and hunts the player.
+    const Species& bear = species("bear");
+    Role angry{3, 2, 3, 2, 2.5f, 8, 90, 12, 25, 0};
+    Obj angryBear = animal(bear, "Wild_bear_angry", "Predator", angry, "WildlifeTemplates/Wild_bear_angry", true);
+    angryBear.comp("DamageCharacter", wildHealth(bear, angry.health * 4));
+    templates.child(withRadarMarker(angryBear, false));
+    Role calm = prey;
+    calm.preySize = 3;
+    calm.isAlphaOrNot = 2;
+    const ws::Vec2 meadow = playerSpot + ws::Vec2{75, -75};
+    Obj calmBear = animal(bear, "GrazingBear", "Huntable", calm, "GrazingBear", true);
+    calmBear.pos(round3(ws::Vec3{meadow.x, ground(meadow.x, meadow.y), meadow.y})).rot({0, 200, 0});
+    calmBear.comp("DamageCharacter", wildHealth(bear, angry.health * 4));
+    calmBear.comp("ChangeAi", rec({{"AggrasiveModel", "WildlifeTemplates/Wild_bear_angry"}, {"max_followdistance", 25}}));
+
     roots.push_back(templates);
     roots.push_back(spawners);
+    roots.push_back(withRadarMarker(calmBear, false));
 
     // A herd grazing in view from the start: a stag leading four does.
     Obj herd("DeerHerd");
@@ -292,8 +339,7 @@ std::vector<Obj> buildWildlife(const GroundFn& ground, ws::Vec2 playerSpot) {
         const std::string name = i == 0 ? std::string("Stag") : "Doe_" + std::to_string(i);
         const ws::Vec2 p = playerSpot + ws::Vec2{-18.0f + 3.5f * float(i), 38.0f + 2.5f * float(i % 2)};
         Obj a = animal(deer, name, "Huntable", r, "DeerHerd/" + name, true);
-        a.comp("DamageCharacter", rec({{"TotalHealth", 60}, {"DeathObject", bodyPath(deer)}, {"hitsound", sound(deer, "hurt")},
-                                       {"deadSound", sound(deer, "death")}}));
+        a.comp("DamageCharacter", wildHealth(deer, 60));
         a.pos(round3(ws::Vec3{p.x, ground(p.x, p.y), p.y})).rot({0, float(20 * i - 40), 0});
         herd.child(withRadarMarker(a, false));
     }

@@ -120,7 +120,18 @@ std::vector<Part> towerFrame() {
     return p;
 }
 
-std::vector<Part> towerRoof() { return {cone({0, 7.3f, 0}, 2.6f, 1.6f, "#ffffff", 4)}; }
+std::vector<Part> towerRoof() {
+    // With the mast of the wind wheel on its top.
+    return {cone({0, 7.3f, 0}, 2.6f, 1.6f, "#ffffff", 4), cyl({0, 8.45f, 0}, 0.05f, 1.6f, "#ffffff")};
+}
+
+// Four blades round a hub, turning about the forward axis.
+std::vector<Part> windWheel() {
+    std::vector<Part> p = {cyl({0, 0, 0}, 0.1f, 0.16f, "#ffffff", {90, 0, 0})};
+    const ws::Vec3 ends[] = {{0, 0.45f, 0}, {-0.45f, 0, 0}, {0, -0.45f, 0}, {0.45f, 0, 0}};
+    for (int k = 0; k < 4; ++k) p.push_back(box(ends[k], {0.16f, 0.8f, 0.03f}, "#ffffff", {0, 0, float(k) * 90}));
+    return p;
+}
 
 std::vector<Part> fence() {
     std::vector<Part> p;
@@ -196,6 +207,11 @@ bool writeAssets(const std::string& dir) {
         {"env_cabin_roof", cabinRoof()}, {"env_tower_frame", towerFrame()}, {"env_tower_roof", towerRoof()}, {"env_fence", fence()},
         {"env_pond", pond()},        {"target_sauropod", sauropod()}, {"target_theropod", theropod()}, {"target_raptor", raptor()},
         {"target_deer", deer()},     {"target_fox", fox()},       {"target_bear", bear()},
+        {"env_wind_wheel", windWheel()},
+        // A straw block with painted rings, facing its local forward axis.
+        {"practice_board", {box({0, 0.45f, 0}, {0.8f, 0.9f, 0.3f}, "#c8a862"), cyl({0, 0.5f, 0.151f}, 0.3f, 0.004f, "#f2eee4", {90, 0, 0}, 16),
+                            cyl({0, 0.5f, 0.154f}, 0.19f, 0.004f, "#2b2b2b", {90, 0, 0}, 16),
+                            cyl({0, 0.5f, 0.157f}, 0.08f, 0.004f, "#c0392b", {90, 0, 0}, 16)}},
     };
     bool ok = true;
     for (const M& m : models) ok &= writeFile(dir + "/models/" + m.name + ".json", writeJson(model(m.parts)));

@@ -290,6 +290,10 @@ std::vector<Obj> buildLandscape() {
     const ws::Vec2 tower{26, -84};
     camp.child(piece(facades, "TowerFrame", "env_tower_frame", "env_forest_tex_fased", w.at(tower.x, tower.y, 0.2f), -20, {1, 1, 1}));
     camp.child(piece(walls, "TowerRoof", "env_tower_roof", "env_forest_wall_roof", w.at(tower.x, tower.y, 0.2f), 25, {1, 1, 1}));
+    // The wind wheel on the tower's mast turns a few degrees every frame.
+    camp.child(piece(walls, "TowerWindWheel", "env_wind_wheel", "env_forest_wall_roof", w.at(tower.x, tower.y, 0.2f) + ws::Vec3{0, 9.2f, 0}, 25,
+                     {1, 1, 1})
+                   .comp("AS_rotation", rec({{"Speed", ws::Vec3{0, 0, 2}}})));
     for (int k = 0; k < 5; ++k) {
         ws::Vec2 p{cabin.x - 9 + float(k) * 6.3f, cabin.y - 9};
         camp.child(piece(pipes, idx("Fence", k), "env_fence", "env_forest_pipe", w.at(p.x, p.y, 0.05f), 0, {1, 1, 1}));
@@ -315,6 +319,16 @@ std::vector<Obj> buildLandscape() {
     roots.push_back(Obj("CampCircle").pos(yardAt)
                         .comp("BoxCollider", rec({{"center", ws::Vec3{0, 1.5f, 0}}, {"size", ws::Vec3{8, 3, 8}}, {"isTrigger", true}}))
                         .comp("triggerscript", rec({{"checkpointClip", "CampCheckpointSound"}, {"Hitparticle1", "CampCheckpointFX"}})));
+
+    // A practice board beside the yard: a loose block on the ground that a shot knocks over and
+    // that stands itself up again a few seconds later.
+    const ws::Vec2 board{cabin.x + 14, cabin.y - 16};
+    roots.push_back(Obj("PracticeBoard").pos(w.flatAt(board.x, board.y, 0.6f) + ws::Vec3{0, 0.02f, 0}).rot({0, 160, 0})
+                        .comp("MeshRenderer", rec({{"mesh", "practice_board"}, {"materials", {"target_placeholder"}}}))
+                        .comp("BoxCollider", rec({{"center", ws::Vec3{0, 0.45f, 0}}, {"size", ws::Vec3{0.8f, 0.9f, 0.3f}}}))
+                        .comp("Rigidbody", rec({{"mass", 20}}))
+                        .comp("Hit_Normal", rec({{"ParticleHit", "ShotTemplates/ImpactFX"}, {"Sounds", {"hit_body"}}}))
+                        .comp("DummyTarget", rec({{"Target", "PracticeBoard"}})));
 
     // Snow falls from a grid of emitters over the ground in front of the player.
     Obj snow("Snowfalling");

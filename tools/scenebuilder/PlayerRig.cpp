@@ -192,6 +192,9 @@ Obj buildPlayerRig(ws::Vec3 position, float yaw) {
     rig.comp("CharacterController", rec({{"radius", 0.35f}, {"height", 1.8f}, {"center", ws::Vec3{0, 0.9f, 0}}}))
         .comp("CharacterMotor")
         .comp("DamageCharacter", rec({{"TotalHealth", 100}}))  // what animal attacks hurt
+        // A blow at an animal within reach of the click, landing a moment later.
+        .comp("PlayerWeapon", rec({{"impactHitAnimalSounds", {"hit_body", "hit_head"}}, {"impactHitOtherSounds", {"shell_clink_0"}}}))
+        .comp("AudioSource", rec({{"playOnAwake", false}}))
         .comp("GunHanddle", rec({{"FPScamera", kCamera}, {"Guns", list(guns)}, {"mainSlider", "WeaponCanvas/mainSlider"}}))
         .comp("FPSInputController", rec({{"controller", "Player/Head"}, {"gunHandle", kRig}}))
         .comp("FPSTouchController",

@@ -154,8 +154,12 @@ ws::Data huntPanel(int i, const char* title) {
     Recs chests, prizes, empties;
     for (int k = 0; k < 9; ++k) {
         const int x = (k % 3 - 1) * 150, y = 40 - (k / 3) * 140;
+        // The prize pays its coins as it is shown.
+        ws::Data prize = label("Prize", "\u2605 COINS", {0, 0}, {120, 40}, {22, kGold, 4, true}, false);
+        for (auto& [key, value] : prize.fields)
+            if (key == "components") value.items.push_back(comp("GiveReward"));
         kids.push_back(node("Slot_" + num(k), {rt({x, y}, {124, 118}), image({0.16, 0.12, 0.08, 1}, {.sprite = "panel", .kind = 1, .raycast = false})},
-                            {label("Prize", "\u2605 COINS", {0, 0}, {120, 40}, {22, kGold, 4, true}, false),
+                            {prize,
                              label("Empty", "EMPTY", {0, 0}, {120, 40}, {20, kGrey}, false)}));
         kids.push_back(button("Chest_" + num(k), "?", {x, y}, {116, 110}, {bind(here, "TreasureHunt", "OpenSlot", k), click()}, {.font = 48}));
         chests.push_back(V(here + "/Chest_" + num(k)).d);

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "game/animals/DamageCharacter.h"
+#include "game/animals/DummyTarget.h"
 #include "game/animals/EnemySpawner.h"
 #include "game/animals/Spawner.h"
 #include "game/animals/damageGiver.h"
@@ -130,6 +131,55 @@ TEST_F(AnimalsTest, ASpawnerKeepsItsTagCountIncludingObjectsPlacedByHand) {
         if (o->name() == "Deer(Clone)") {
             EXPECT_EQ(o->transform().position().x, 0.0f) << "radiun 0 spawns in place";
         }
+}
+
+// A practice board on a physics body settles for a moment after the start and rocks a little when
+// grazed: neither may count as knocked over, or it would be stood up again every few seconds.
+TEST_F(AnimalsTest, APracticeTargetIsKnockedOnlyByALeanBeyondTheSettling) {
+    struct Case {
+        const char* what;
+        double leanAt;   // seconds after the start
+        float degrees;   // lean about x
+        double scale;    // time scale
+        bool knocked;
+        double resetAfter;  // seconds of game time until it stands again
+    };
+    const Case cases[] = {
+        {"settling right after the start", 0.5, 30, 1, false, 0},
+        {"rocking a little", 3, 6, 1, false, 0},
+        {"knocked over", 3, 90, 1, true, 5},
+        {"knocked in slow motion", 3, 90, 0.5, true, 2.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ws::SceneObject* board = make("Board");
+        board->transform().setPosition({1, 0, 2});
+        auto* dummy = make("Practice")->addComponent<wildscope::DummyTarget>();
+        dummy->Target = board;
+        ws::Time::setTimeScale(c.scale);
+        engine->frames(1);
+        seconds(c.leanAt);
+        board->transform().setPositionAndRotation({1, 0.3f, 2}, ws::Quat::euler(c.degrees, 0, 0));
+        engine->frames(1);
+        EXPECT_EQ(dummy->hited, c.knocked);
+        if (!c.knocked) {
+            seconds(8);
+            EXPECT_FALSE(dummy->hited);
+            EXPECT_NEAR(board->transform().position().y, 0.3f, 1e-4f) << "never put back";
+        } else {
+            // The fixture's frames run on real time; the reset waits for game time.
+            seconds(c.resetAfter / c.scale - 0.1);
+            EXPECT_TRUE(dummy->hited) << "put back too early";
+            seconds(0.2);
+            EXPECT_FALSE(dummy->hited);
+            EXPECT_NEAR(board->transform().position().y, 0, 1e-4f);
+            EXPECT_LT(ws::angleBetween(board->transform().rotation(), ws::Quat::identity()), 0.01f);
+        }
+        engine->destroy(board);
+        engine->destroy(&dummy->object());
+        engine->frames(1);
+        ws::Time::setTimeScale(1);
+    }
 }
 
 }  // namespace

@@ -27,26 +27,6 @@ const std::map<std::string, std::string> kPlacedByCode = {
     {"HuntingBot", "put on a persistent object by the bot's run (--autoplay, the autoplay script command)"},
 };
 
-/// Types no scene places yet, with the work that will place them. Each is to be placed or removed.
-const std::map<std::string, std::string> kNotYetPlaced = {
-    {"PlayerWeapon", "the close-range blow"},
-    {"Enemy", "the wanderer animals"},
-    {"ChangeAi", "peaceful animals turning aggressive"},
-    {"Spawner", "herd spawners"},
-    {"DummyTarget", "practice targets"},
-    {"Hit_Normal", "scenery that only sounds when hit"},
-    {"RagdollForce", "ragdolls of the dead-body swap"},
-    {"AS_RagdollReplace", "ragdolls of the dead-body swap"},
-    {"AnimationClone", "the action camera's clip copies"},
-    {"CameraClone", "the action camera's camera copy"},
-    {"AS_rotation", "the action camera's spinning props"},
-    {"fireOn", "scene wiring of the bullet spawn"},
-    {"GiveReward", "coin prizes shown on a panel"},
-    {"WeaponZoom", "the gun-view scope switch"},
-    {"CameraFollowRotate", "the follow camera of the gun view"},
-    {"Crosshair", "the gun-view crosshair"},
-};
-
 void collectTypes(const ws::Data& d, std::set<std::string>& out) {
     if (d.isObject()) {
         if (const ws::Data* comps = d.find("components"); comps && comps->isArray())
@@ -91,7 +71,7 @@ TEST(ComponentPlacement, EveryGameTypeIsPlacedSomewhere) {
     for (int i = engineTypes; i < int(types.size()); ++i) {
         const ws::TypeInfo& t = types.at(i);
         if (!t.creatable()) continue;  // abstract bases are placed through their subclasses
-        if (placedThrough(types, placed, t) || kPlacedByCode.count(t.name()) || kNotYetPlaced.count(t.name())) continue;
+        if (placedThrough(types, placed, t) || kPlacedByCode.count(t.name())) continue;
         missing.push_back(t.name());
     }
     std::string list;
@@ -99,11 +79,6 @@ TEST(ComponentPlacement, EveryGameTypeIsPlacedSomewhere) {
     EXPECT_TRUE(missing.empty()) << "placed by no scene or prefab:" << list;
     // A listed type that is placed after all belongs off the list.
     for (const auto& [name, why] : kPlacedByCode) EXPECT_FALSE(placed.count(name)) << name << " is placed; take it off the list";
-    for (const auto& [name, why] : kNotYetPlaced) {
-        const ws::TypeInfo* t = types.find(name);
-        EXPECT_TRUE(t) << name << " is no component type; take it off the list";
-        EXPECT_FALSE(t && placedThrough(types, placed, *t)) << name << " is placed; take it off the list";
-    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "engine/platform/SimulatedAds.h"
 #include "game/prizewheel/MiniGameController.h"
 #include "game/prizewheel/PrizeWheel.h"
+#include "game/prizewheel/TreasureHunt.h"
+#include "game/rewards/GiveReward.h"
 #include "game/rewards/Example_3Rewards.h"
 #include "game/rewards/ExchangeCoins.h"
 #include "game/rewards/RewardedVideo.h"
@@ -280,6 +282,44 @@ TEST_F(RewardsComponentsTest, TheRewardLineNamesTheNeighbours) {
     EXPECT_EQ(Example_3Rewards::resultLine(rewards, 2), "1(gem), 2(diamond), 0(100 coins)");
     EXPECT_EQ(Example_3Rewards::resultLine(rewards, 3), "");
     EXPECT_EQ(Example_3Rewards::resultLine({}, 0), "");
+}
+
+// The chests' prizes pay as they are shown, once each: an empty chest and a chest opened again
+// pay nothing.
+TEST_F(RewardsComponentsTest, ATreasureChestPaysThroughItsPrizeShownOnce) {
+    start(3, 1000);
+    ws::SceneObject* hunt = engine->createObject("Hunt");
+    hunt->setActive(false);
+    auto* th = hunt->addComponent<TreasureHunt>();
+    th->rewardCount = 2;
+    for (int k = 0; k < 5; ++k) {
+        th->chests.emplace_back(engine->createObject("Chest_" + std::to_string(k)));
+        ws::SceneObject* prize = engine->createObject("Prize_" + std::to_string(k));
+        prize->setActive(false);
+        prize->addComponent<GiveReward>();
+        th->prizes.emplace_back(prize);
+        ws::SceneObject* empty = engine->createObject("Empty_" + std::to_string(k));
+        empty->setActive(false);
+        th->empties.emplace_back(empty);
+    }
+    hunt->setActive(true);
+    engine->frame();
+    EXPECT_EQ(manager->coins, 1000) << "nothing paid before a chest opens";
+    int paid = 0;
+    for (int k = 0; k < 5; ++k) {
+        const int before = manager->coins;
+        th->OpenSlot(k);
+        th->OpenSlot(k);
+        const int won = manager->coins - before;
+        if (th->holdsReward(k)) {
+            ++paid;
+            EXPECT_GE(won, 100);
+            EXPECT_LT(won, 1500);
+        } else {
+            EXPECT_EQ(won, 0) << "chest " << k;
+        }
+    }
+    EXPECT_EQ(paid, 2);
 }
 
 }  // namespace

@@ -1,18 +1,12 @@
-// The weapon's presentation pieces: the showroom camera, the follow-rotate helper, casings, the
-// field-of-view scope and the crosshair.
+// The weapon's presentation pieces: the showroom camera and the casings.
 #include <fstream>
 #include <iterator>
 
 #include "engine/animation/Tween.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
-#include "engine/render/Renderer.h"
-#include "engine/ui/Sprite.h"
-#include "game/weapon/CameraFollowRotate.h"
 #include "game/weapon/CameraLookSc.h"
-#include "game/weapon/Crosshair.h"
 #include "game/weapon/ShellDrop.h"
-#include "game/weapon/WeaponZoom.h"
 #include "game/weapon/WeaponFixture.h"
 
 namespace weapon_test {
@@ -79,20 +73,6 @@ TEST_F(ShowroomTest, ACloseUpFliesToItsPartAndBackReturnsToTheTurntable) {
     EXPECT_LT((inspect->transform().position() - ws::Vec3{0, 0, -2}).length(), 1e-3f);
 }
 
-TEST_F(WeaponTest, FollowRotateWithoutATargetWarnsEveryFrameAndStays) {
-    auto* f = engine->createObject("Follower")->addComponent<wildscope::CameraFollowRotate>();
-    f->transform().setPosition({1, 2, 3});
-    engine->frames(3);
-    EXPECT_EQ(ws::Log::count(ws::LogLevel::Warning, "Missing target ref !"), 3);
-    EXPECT_EQ(f->transform().position(), (ws::Vec3{1, 2, 3}));
-    ws::SceneObject* t = engine->createObject("Target");
-    t->transform().setPosition({0, 0, 10});
-    f->target = t;
-    f->offsetPosition = {0, 1, -2};
-    engine->frame();
-    EXPECT_EQ(f->transform().position(), (ws::Vec3{0, 1, 8}));
-}
-
 class CasingTest : public WeaponTest {
 protected:
     CasingTest() {
@@ -124,26 +104,6 @@ TEST_F(CasingTest, EveryBounceClinksAndLeavesAnEffect) {
     ws::Time::setTimeScale(1);
     engine->frames(200);  // the effects go after 3 s
     EXPECT_EQ(engine->findAllNamed("Spark(Clone)").size(), 0u);
-}
-
-TEST_F(WeaponTest, TheFieldOfViewScopeHidesTheModelFromFortyFiveDown) {
-    // A camera of its own: the selected gun eases the rig's field of view.
-    auto* view = engine->createObject("View")->addComponent<ws::Camera>();
-    ws::SceneObject* model = engine->createObject("Model");
-    ws::SceneObject* part = engine->createObject("Stock", model);
-    part->addComponent<ws::MeshRenderer>();
-    auto* zoom = model->addComponent<wildscope::WeaponZoom>();
-    zoom->FPSCamera = view;
-    ws::Camera* camera = view;
-    engine->frame();
-    camera->fieldOfView = 45;
-    engine->frame();
-    EXPECT_TRUE(zoom->IsZoom);
-    EXPECT_FALSE(part->activeSelf());
-    camera->fieldOfView = 45.5f;
-    engine->frame();
-    EXPECT_FALSE(zoom->IsZoom);
-    EXPECT_TRUE(part->activeSelf());
 }
 
 }  // namespace
