@@ -135,6 +135,20 @@ ws::Data wildHealth(const Species& s, float health) {
     return rec({{"TotalHealth", health}, {"DeathObject", bodyPath(s)}, {"hitsound", sound(s, "hurt")}, {"deadSound", sound(s, "death")}});
 }
 
+/// A bear at rest: it stands about on its clips alone; its agent is off until it wakes.
+Obj restingBear(const Species& s, ws::Vec3 at) {
+    const float hip = s.hip;
+    const std::string name = "GrazingBear";
+    Obj o(name);
+    o.tag("Huntable").layer(kIgnoreRaycast).pos(at).rot({0, 200, 0});
+    o.comp("NavMeshAgent", rec({{"speed", 2}, {"radius", std::max(0.3f, s.bodyW * hip * 0.5f)}, {"height", hip * 1.8f}}), false);
+    o.comp("BoxCollider", rec({{"center", ws::Vec3{0, hip, 0}}, {"size", round3(ws::Vec3{s.bodyW, s.bodyH + 1, s.bodyLen} * hip)}}));
+    o.comp("Rigidbody", rec({{"isKinematic", true}, {"useGravity", false}}));
+    o.comp("Animation", rec({{"clip", "animal_graze"}, {"clips", clips()}}));
+    o.child(model(s, true, name));
+    return o;
+}
+
 /// A wanderer: it roams the whole map on its own legs (a character controller), off the
 /// navigation mesh, running to a far point or standing about by turns.
 Obj wanderer(const Species& s, const std::string& name, const std::string& path) {
@@ -300,29 +314,26 @@ std::vector<Obj> buildWildlife(const GroundFn& ground, ws::Vec2 playerSpot) {
                                                       {"TimeSpawn", 1.5f}, {"MaxObject", h.count}, {"PlayerEnter", false}})));
     }
 
-    // Two foxes that roam the whole ground, off the herds' paths; the spawner keeps two about.
+    // Two foxes that roam the whole ground, off the herds' paths: the spawner lets one out of the
+    // den every half minute until two are about.
     const Species& fox = species("fox");
     const std::string wanderName = "Wanderer_fox";
     Obj wandering = wanderer(fox, wanderName, "WildlifeTemplates/" + wanderName);
     templates.child(withRadarMarker(wandering, false));
     const ws::Vec2 den = playerSpot + ws::Vec2{-70, 30};
     spawners.child(Obj("WandererSpawner").pos(round3(ws::Vec3{den.x, ground(den.x, den.y), den.y}))
-                       .comp("Spawner", rec({{"Objectman", "WildlifeTemplates/" + wanderName}, {"timeSpawn", 2}, {"enemyCount", 2},
+                       .comp("Spawner", rec({{"Objectman", "WildlifeTemplates/" + wanderName}, {"timeSpawn", 30}, {"enemyCount", 2},
                                              {"radiun", 20}})));
 
-    // A bear that grazes in peace until the player comes within 25 m; then a wild one stands in
+    // A bear that rests in peace until the player comes within 25 m; then a wild one stands in
     // its place and hunts the player.
     const Species& bear = species("bear");
     Role angry{3, 2, 3, 2, 2.5f, 8, 90, 12, 25, 0};
     Obj angryBear = animal(bear, "Wild_bear_angry", "Predator", angry, "WildlifeTemplates/Wild_bear_angry", true);
     angryBear.comp("DamageCharacter", wildHealth(bear, angry.health * 4));
     templates.child(withRadarMarker(angryBear, false));
-    Role calm = prey;
-    calm.preySize = 3;
-    calm.isAlphaOrNot = 2;
     const ws::Vec2 meadow = playerSpot + ws::Vec2{75, -75};
-    Obj calmBear = animal(bear, "GrazingBear", "Huntable", calm, "GrazingBear", true);
-    calmBear.pos(round3(ws::Vec3{meadow.x, ground(meadow.x, meadow.y), meadow.y})).rot({0, 200, 0});
+    Obj calmBear = restingBear(bear, round3(ws::Vec3{meadow.x, ground(meadow.x, meadow.y), meadow.y}));
     calmBear.comp("DamageCharacter", wildHealth(bear, angry.health * 4));
     calmBear.comp("ChangeAi", rec({{"AggrasiveModel", "WildlifeTemplates/Wild_bear_angry"}, {"max_followdistance", 25}}));
 

@@ -209,9 +209,9 @@ bool writeAssets(const std::string& dir) {
         {"target_deer", deer()},     {"target_fox", fox()},       {"target_bear", bear()},
         {"env_wind_wheel", windWheel()},
         // A straw block with painted rings, facing its local forward axis.
-        {"practice_board", {box({0, 0.45f, 0}, {0.8f, 0.9f, 0.3f}, "#c8a862"), cyl({0, 0.5f, 0.151f}, 0.3f, 0.004f, "#f2eee4", {90, 0, 0}, 16),
-                            cyl({0, 0.5f, 0.154f}, 0.19f, 0.004f, "#2b2b2b", {90, 0, 0}, 16),
-                            cyl({0, 0.5f, 0.157f}, 0.08f, 0.004f, "#c0392b", {90, 0, 0}, 16)}},
+        {"practice_board", {box({0, 0.45f, 0}, {0.8f, 0.9f, 0.2f}, "#c8a862"), cyl({0, 0.5f, 0.101f}, 0.3f, 0.004f, "#f2eee4", {90, 0, 0}, 16),
+                            cyl({0, 0.5f, 0.104f}, 0.19f, 0.004f, "#2b2b2b", {90, 0, 0}, 16),
+                            cyl({0, 0.5f, 0.107f}, 0.08f, 0.004f, "#c0392b", {90, 0, 0}, 16)}},
     };
     bool ok = true;
     for (const M& m : models) ok &= writeFile(dir + "/models/" + m.name + ".json", writeJson(model(m.parts)));

@@ -322,11 +322,11 @@ std::vector<Obj> buildLandscape() {
 
     // A practice board beside the yard: a loose block on the ground that a shot knocks over and
     // that stands itself up again a few seconds later.
-    const ws::Vec2 board{cabin.x + 14, cabin.y - 16};
+    const ws::Vec2 board{cabin.x + 20, cabin.y - 18};
     roots.push_back(Obj("PracticeBoard").pos(w.flatAt(board.x, board.y, 0.6f) + ws::Vec3{0, 0.02f, 0}).rot({0, 160, 0})
                         .comp("MeshRenderer", rec({{"mesh", "practice_board"}, {"materials", {"target_placeholder"}}}))
-                        .comp("BoxCollider", rec({{"center", ws::Vec3{0, 0.45f, 0}}, {"size", ws::Vec3{0.8f, 0.9f, 0.3f}}}))
-                        .comp("Rigidbody", rec({{"mass", 20}}))
+                        .comp("BoxCollider", rec({{"center", ws::Vec3{0, 0.45f, 0}}, {"size", ws::Vec3{0.8f, 0.9f, 0.2f}}}))
+                        .comp("Rigidbody", rec({{"mass", 1}}))
                         .comp("Hit_Normal", rec({{"ParticleHit", "ShotTemplates/ImpactFX"}, {"Sounds", {"hit_body"}}}))
                         .comp("DummyTarget", rec({{"Target", "PracticeBoard"}})));
 
