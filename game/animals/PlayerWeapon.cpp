@@ -18,10 +18,15 @@ void PlayerWeapon::onPhysicsStep() {
     ws::Camera* cam = ws::Camera::main();
     if (!cam) return;
     ws::CameraRay ray = cam->screenPointToRay(ws::Input::mousePosition());
-    ws::RaycastHit h;
-    if (ws::Physics::raycast(ray.origin, ray.direction, h, attackDistance)) {
+    // An animal's body box sits on the ignore-raycast layer, so that bullets meet only its hit
+    // zones; the blow looks on every layer, for the first thing that is not the player's own.
+    for (const ws::RaycastHit& h : ws::Physics::raycastAll(ray.origin, ray.direction, attackDistance, ws::Physics::kAllLayers)) {
+        if (!h.collider) continue;
+        const ws::SceneObject& struck = h.collider->object();
+        if (&struck == &object() || struck.isChildOf(object())) continue;
         hit = h;
         calculatedHit = true;
+        return;
     }
 }
 

@@ -316,29 +316,33 @@ std::vector<Obj> buildWildlife(const GroundFn& ground, ws::Vec2 playerSpot) {
 
     // Two foxes that roam the whole ground, off the herds' paths: the spawner lets one out of the
     // den every half minute until two are about.
+    // Their templates stay apart from the herds', which the frame benchmarks clone by the hundred.
+    Obj loners("LonerTemplates");
+    loners.active(false);
     const Species& fox = species("fox");
     const std::string wanderName = "Wanderer_fox";
-    Obj wandering = wanderer(fox, wanderName, "WildlifeTemplates/" + wanderName);
-    templates.child(withRadarMarker(wandering, false));
+    Obj wandering = wanderer(fox, wanderName, "LonerTemplates/" + wanderName);
+    loners.child(withRadarMarker(wandering, false));
     const ws::Vec2 den = playerSpot + ws::Vec2{-70, 30};
     spawners.child(Obj("WandererSpawner").pos(round3(ws::Vec3{den.x, ground(den.x, den.y), den.y}))
-                       .comp("Spawner", rec({{"Objectman", "WildlifeTemplates/" + wanderName}, {"timeSpawn", 30}, {"enemyCount", 2},
+                       .comp("Spawner", rec({{"Objectman", "LonerTemplates/" + wanderName}, {"timeSpawn", 30}, {"enemyCount", 2},
                                              {"radiun", 20}})));
 
     // A bear that rests in peace until the player comes within 25 m; then a wild one stands in
     // its place and hunts the player.
     const Species& bear = species("bear");
     Role angry{3, 2, 3, 2, 2.5f, 8, 90, 12, 25, 0};
-    Obj angryBear = animal(bear, "Wild_bear_angry", "Predator", angry, "WildlifeTemplates/Wild_bear_angry", true);
+    Obj angryBear = animal(bear, "Wild_bear_angry", "Predator", angry, "LonerTemplates/Wild_bear_angry", true);
     angryBear.comp("DamageCharacter", wildHealth(bear, angry.health * 4));
-    templates.child(withRadarMarker(angryBear, false));
+    loners.child(withRadarMarker(angryBear, false));
     const ws::Vec2 meadow = playerSpot + ws::Vec2{75, -75};
     Obj calmBear = restingBear(bear, round3(ws::Vec3{meadow.x, ground(meadow.x, meadow.y), meadow.y}));
     calmBear.comp("DamageCharacter", wildHealth(bear, angry.health * 4));
-    calmBear.comp("ChangeAi", rec({{"AggrasiveModel", "WildlifeTemplates/Wild_bear_angry"}, {"max_followdistance", 25}}));
+    calmBear.comp("ChangeAi", rec({{"AggrasiveModel", "LonerTemplates/Wild_bear_angry"}, {"max_followdistance", 25}}));
 
     roots.push_back(templates);
     roots.push_back(spawners);
+    roots.push_back(loners);
     roots.push_back(withRadarMarker(calmBear, false));
 
     // A herd grazing in view from the start: a stag leading four does.

@@ -567,7 +567,7 @@ ws::Data showroom() {
     for (const Spot& s : spots) {
         const double x = roundTo(s.x + 0.16, 3);
         parts.push_back(point(s.camName, {x, roundTo(s.y.d.number + s.rise, 3), -0.95}));
-        parts.push_back(point(std::string(s.part) + "Look", {x, s.y, 0}));
+        parts.push_back(point(std::string(s.part) + "Look", {x, s.y.d, 0}));
     }
     for (int g = 0; g < kGuns; ++g)
         parts.push_back(rec({{"prefab", "guns/Rifle_" + num(g)}, {"name", "Gun_Model_" + num(g)}, {"active", false}}));

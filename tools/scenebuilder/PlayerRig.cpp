@@ -143,7 +143,11 @@ Obj camera(const std::string& name, ws::Data fields, bool enabled = true) {
 ws::Data clip(float length, const char* wrap, ws::Data tracks) {
     return rec({{"length", length}, {"wrapMode", wrap}, {"relative", true}, {"tracks", tracks}});
 }
-ws::Data keys(std::initializer_list<V> k) { return V(k).d; }
+ws::Data keys(std::initializer_list<V> k) {
+    std::vector<ws::Data> out;
+    for (const V& v : k) out.push_back(v.d);
+    return list(out);
+}
 
 // Relative clips on the "Gun" pivot (barrel along its +x; a negative z turn lifts the muzzle),
 // the bolt knob and the magazine. Bolt and reload hold their last pose, so their normalized time

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,28 +19,40 @@ namespace scenegen {
 ws::Data real(double v);
 bool isReal(const ws::Data& d);
 
-/// A document value with implicit conversions, so records read like the file they become.
-/// Integers stay integers; floating-point values are reals.
-struct V {
+/// One element of a braced list of values: anything a value is made from except a built value
+/// itself. A braced list holding a single built value is a copy of it for one compiler and a
+/// one-item list for another; with no conversion from V here, both read it as the copy, and a
+/// longer braced list of built values does not compile. Lists of built values go through list().
+struct Item {
     ws::Data d;
-    V(int v) : d(ws::Data::makeNumber(v)) {}
-    V(double v) : d(real(v)) {}
-    V(float v) : d(real(double(v))) {}
-    V(bool v) : d(ws::Data::makeBool(v)) {}
-    V(const char* v) : d(ws::Data::makeString(v)) {}
-    V(std::string v) : d(ws::Data::makeString(std::move(v))) {}
-    V(ws::Data v) : d(std::move(v)) {}
-    V(ws::Vec2 v) : d(ws::Data::makeArray()) { d.items = {ws::Data::makeNumber(v.x), ws::Data::makeNumber(v.y)}; }
-    V(ws::Vec3 v) : d(ws::Data::makeArray()) {
+    Item(int v) : d(ws::Data::makeNumber(v)) {}
+    Item(double v) : d(real(v)) {}
+    Item(float v) : d(real(double(v))) {}
+    Item(bool v) : d(ws::Data::makeBool(v)) {}
+    Item(const char* v) : d(ws::Data::makeString(v)) {}
+    Item(std::string v) : d(ws::Data::makeString(std::move(v))) {}
+    Item(ws::Data v) : d(std::move(v)) {}
+    Item(ws::Vec2 v) : d(ws::Data::makeArray()) { d.items = {ws::Data::makeNumber(v.x), ws::Data::makeNumber(v.y)}; }
+    Item(ws::Vec3 v) : d(ws::Data::makeArray()) {
         d.items = {ws::Data::makeNumber(v.x), ws::Data::makeNumber(v.y), ws::Data::makeNumber(v.z)};
     }
-    V(ws::Color c) : d(ws::Data::makeArray()) {
+    Item(ws::Color c) : d(ws::Data::makeArray()) {
         d.items = {ws::Data::makeNumber(c.r), ws::Data::makeNumber(c.g), ws::Data::makeNumber(c.b), ws::Data::makeNumber(c.a)};
     }
-    V(std::initializer_list<V> list) : d(ws::Data::makeArray()) {
-        for (const V& v : list) d.items.push_back(v.d);
+    Item(std::initializer_list<Item> list) : d(ws::Data::makeArray()) {
+        for (const Item& v : list) d.items.push_back(v.d);
     }
 };
+
+/// A document value with implicit conversions, so records read like the file they become.
+/// Integers stay integers; floating-point values are reals; braces make a list (see Item).
+struct V {
+    ws::Data d;
+    template <class T, class = std::enable_if_t<std::is_constructible_v<Item, T&&>>>
+    V(T&& v) : d(Item(std::forward<T>(v)).d) {}
+    V(std::initializer_list<Item> list) : d(Item(list).d) {}
+};
+static_assert(!std::is_convertible_v<const V&, Item>, "a built value in braces must stay itself");
 
 /// A record {key: value, ...} in the order given.
 ws::Data rec(std::initializer_list<std::pair<const char*, V>> fields);
