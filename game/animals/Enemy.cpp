@@ -13,6 +13,13 @@ namespace wildscope {
 void Enemy::onStart() {
     if (!Myself) Myself = &object();
     characterController = object().getComponent<ws::CharacterController>();
+    // Hit zones ride inside the mover's capsule: against them it would push itself down through
+    // the ground, so its layer does not meet theirs.
+    const int own = object().layer();
+    for (ws::Collider* c : object().getComponentsInChildren<ws::Collider>(true)) {
+        const int zone = c->object().layer();
+        if (zone != own && !ws::Physics::getIgnoreLayerCollision(own, zone)) ws::Physics::ignoreLayerCollision(own, zone);
+    }
     if (auto* a = Myself->getComponent<ws::Animation>()) a->playQueued(IdlePose);
 }
 

@@ -135,8 +135,9 @@ ws::Data wildHealth(const Species& s, float health) {
     return rec({{"TotalHealth", health}, {"DeathObject", bodyPath(s)}, {"hitsound", sound(s, "hurt")}, {"deadSound", sound(s, "death")}});
 }
 
-/// A bear at rest: it stands about on its clips alone; its agent is off until it wakes.
-Obj restingBear(const Species& s, ws::Vec3 at) {
+/// A grazing bear with no roaming mind of its own (it draws no chances); its agent is off until
+/// it turns wild.
+Obj grazingBear(const Species& s, ws::Vec3 at) {
     const float hip = s.hip;
     const std::string name = "GrazingBear";
     Obj o(name);
@@ -154,7 +155,7 @@ Obj restingBear(const Species& s, ws::Vec3 at) {
 Obj wanderer(const Species& s, const std::string& name, const std::string& path) {
     const float hip = s.hip;
     Obj o(name);
-    o.tag("Wanderer").layer(kIgnoreRaycast);
+    o.tag("Wanderer").layer(kWalkThroughLayer);
     o.comp("CharacterController", rec({{"radius", std::max(0.3f, s.bodyW * hip * 0.5f)}, {"height", hip * 1.8f},
                                        {"center", ws::Vec3{0, hip * 0.9f, 0}}}));
     o.comp("Animation", rec({{"clip", "animal_idle"}, {"clips", clips()}, {"poseLodDistance", round3(60 * std::max(0.5f, hip))}}));
@@ -328,7 +329,7 @@ std::vector<Obj> buildWildlife(const GroundFn& ground, ws::Vec2 playerSpot) {
                        .comp("Spawner", rec({{"Objectman", "LonerTemplates/" + wanderName}, {"timeSpawn", 30}, {"enemyCount", 2},
                                              {"radiun", 20}})));
 
-    // A bear that rests in peace until the player comes within 25 m; then a wild one stands in
+    // A bear that grazes in peace until the player comes within 25 m; then a wild one stands in
     // its place and hunts the player.
     const Species& bear = species("bear");
     Role angry{3, 2, 3, 2, 2.5f, 8, 90, 12, 25, 0};
@@ -336,7 +337,7 @@ std::vector<Obj> buildWildlife(const GroundFn& ground, ws::Vec2 playerSpot) {
     angryBear.comp("DamageCharacter", wildHealth(bear, angry.health * 4));
     loners.child(withRadarMarker(angryBear, false));
     const ws::Vec2 meadow = playerSpot + ws::Vec2{75, -75};
-    Obj calmBear = restingBear(bear, round3(ws::Vec3{meadow.x, ground(meadow.x, meadow.y), meadow.y}));
+    Obj calmBear = grazingBear(bear, round3(ws::Vec3{meadow.x, ground(meadow.x, meadow.y), meadow.y}));
     calmBear.comp("DamageCharacter", wildHealth(bear, angry.health * 4));
     calmBear.comp("ChangeAi", rec({{"AggrasiveModel", "LonerTemplates/Wild_bear_angry"}, {"max_followdistance", 25}}));
 

@@ -17,6 +17,9 @@ namespace scenegen {
 inline constexpr int kTerrainLayer = 10;
 /// The animals' hit zones: shots find them, the awareness spheres skip them.
 inline constexpr int kHitZoneLayer = 11;
+/// One of the layers the shots and the aim pass through; unlike the roaming animals' own layer,
+/// it still stands on the terrain, so a body that walks by itself can carry it.
+inline constexpr int kWalkThroughLayer = 26;
 
 /// Ground height at (x, z).
 using GroundFn = std::function<float(float, float)>;
