@@ -145,7 +145,8 @@ Obj grazingBear(const Species& s, ws::Vec3 at) {
     o.comp("NavMeshAgent", rec({{"speed", 2}, {"radius", std::max(0.3f, s.bodyW * hip * 0.5f)}, {"height", hip * 1.8f}}), false);
     o.comp("BoxCollider", rec({{"center", ws::Vec3{0, hip, 0}}, {"size", round3(ws::Vec3{s.bodyW, s.bodyH + 1, s.bodyLen} * hip)}}));
     o.comp("Rigidbody", rec({{"isKinematic", true}, {"useGravity", false}}));
-    o.comp("Animation", rec({{"clip", "animal_graze"}, {"clips", clips()}}));
+    // With no roaming mind to switch its clips off out of sight, it writes its pose only when seen.
+    o.comp("Animation", rec({{"clip", "animal_graze"}, {"clips", clips()}, {"cullingType", 1}, {"poseLodDistance", round3(60 * hip)}}));
     o.child(model(s, true, name));
     return o;
 }
@@ -158,7 +159,8 @@ Obj wanderer(const Species& s, const std::string& name, const std::string& path)
     o.tag("Wanderer").layer(kWalkThroughLayer);
     o.comp("CharacterController", rec({{"radius", std::max(0.3f, s.bodyW * hip * 0.5f)}, {"height", hip * 1.8f},
                                        {"center", ws::Vec3{0, hip * 0.9f, 0}}}));
-    o.comp("Animation", rec({{"clip", "animal_idle"}, {"clips", clips()}, {"poseLodDistance", round3(60 * std::max(0.5f, hip))}}));
+    o.comp("Animation", rec({{"clip", "animal_idle"}, {"clips", clips()}, {"cullingType", 1},
+                             {"poseLodDistance", round3(60 * std::max(0.5f, hip))}}));
     o.comp("Enemy", rec({{"RunPose", "animal_run"}, {"IdlePose", "animal_idle"}, {"Speed", 3}}));
     o.comp("DamageCharacter", wildHealth(s, 40));
     o.child(model(s, true, path));
