@@ -5,14 +5,14 @@
 # The GL driver (Mesa) keeps a few kilobytes it never frees, from modules it has unloaded by exit,
 # so leak checking is off for the cases that open a GL context (screenshots, the render contract,
 # the window runs of the game).
-# The sanitizer build is optimised a little (-O1): at -O0 the hunts that play a whole level take
-# minutes each. Those long hunts (the demonstration, the real-shot level, the bot's two runs) run
-# in the GCC pass; here the bot's level 0 stands for them.
+# Under the sanitizers a hunt that plays a whole level takes a minute or more, so the long ones
+# (the demonstration, the real-shot level, the bot's two runs) run only in the GCC pass; here the
+# bot's level 0 stands for them. Optimising this build (-O1) would triple its compile time for less
+# than it saves.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 CC=clang-16 CXX=clang++-16 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DWS_SANITIZE=ON -DWS_FUZZ=ON \
-  -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DWS_WERROR=ON -DWS_BUILD_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
