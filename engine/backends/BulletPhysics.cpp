@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "engine/backends/RoundShapes.h"
@@ -34,6 +35,7 @@
 #include "engine/physics/LayerMatrix.h"
 #include "engine/physics/PhysicsSlots.h"
 #include "engine/physics/ShapeRay.h"
+#include "engine/physics/SphereGrid.h"
 
 namespace ws {
 namespace {
@@ -265,6 +267,8 @@ struct ColliderEntry {
     bool trigger = false;
     bool enabled = true;
     bool inWorld = false;
+    bool awareness = false;  // paired with its kind by the server's grid, not the broadphase
+    std::uint32_t awarenessSlot = 0;
     std::uint64_t userValue = 0;
     float friction = 0.6f;
     float restitution = 0.0f;
@@ -449,6 +453,25 @@ PairRecord makePair(const ColliderEntry& first, const ColliderEntry& second) {
     return {std::min(a, b), std::max(a, b), first.id, second.id};
 }
 
+// Sphere triggers riding kinematic bodies (animals' awareness spheres) up to this radius, metres,
+// meet each other through SphereGrid. Thousands of such pairs overlap at once, and keeping them in
+// the broadphase's pair cache cost more than testing them afresh each step.
+constexpr float kAwarenessMaxRadius = 32.0f;
+
+// The broadphase's own layer test, less the pairs of two awareness spheres.
+struct BroadphasePairFilter final : btOverlapFilterCallback {
+    static bool layersMeet(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+        return (a->m_collisionFilterGroup & b->m_collisionFilterMask) && (b->m_collisionFilterGroup & a->m_collisionFilterMask);
+    }
+    static bool awareness(const btBroadphaseProxy* p) {
+        const ColliderEntry* e = entryOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+        return e && e->awareness;
+    }
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        return layersMeet(a, b) && !(awareness(a) && awareness(b));
+    }
+};
+
 // Pairs whose contacts nobody reads get no narrow phase: solid pairs without a dynamic body
 // (kinematic or character against scenery or each other: characters sweep for themselves) and
 // triggers touched by nothing that moves. Asked again each step, so a body turning dynamic counts.
@@ -517,6 +540,7 @@ public:
         // leaves its padding; its default 5 cm is less than an animal walks in a step. The
         // narrow phase sorts out the extra pairs a wider padding lets through.
         gDbvtMargin = kTreePadding;
+        m_broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&m_pairFilter);
     }
 
     ~BulletPhysicsServer() override {
@@ -556,6 +580,7 @@ public:
         });
         m_dispatcher.roundTriggers.clear();
         m_world.stepSimulation(dt, 0, dt);
+        collectAwareness();
         collectEvents();
         return m_events;
     }
@@ -1216,6 +1241,12 @@ private:
 
     void addToWorld(ColliderEntry& e) {
         if (e.inWorld || !e.enabled) return;
+        // Before the proxy exists: the broadphase asks its filter as soon as it is added.
+        e.awareness = isAwareness(e);
+        if (e.awareness) {
+            e.awarenessSlot = std::uint32_t(m_awareness.size());
+            m_awareness.push_back(&e);
+        }
         int group = int(layerBit(e.layer)), mask = int(m_layers.mask(e.layer));
         if (btRigidBody* r = e.rigid()) {
             m_world.addRigidBody(r, group, mask);
@@ -1243,6 +1274,20 @@ private:
         else m_world.removeCollisionObject(e.object.get());
         e.inWorld = false;
         countObject(e, -1);
+        if (e.awareness) {
+            ColliderEntry* last = m_awareness.back();
+            m_awareness[e.awarenessSlot] = last;
+            last->awarenessSlot = e.awarenessSlot;
+            m_awareness.pop_back();
+            e.awareness = false;
+        }
+    }
+    // Whether a collider joining the world pairs with its kind through the grid: a sphere trigger
+    // on a kinematic body, whose pose only this server changes, so it stands still in a step.
+    static bool isAwareness(const ColliderEntry& e) {
+        const btCollisionShape* s = e.shape.shape.get();
+        return e.trigger && e.body && e.body->effectiveKinematic() && s->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+               static_cast<const btSphereShape*>(s)->getRadius() <= kAwarenessMaxRadius;
     }
 
     void reinsert(ColliderEntry& e) {
@@ -1561,6 +1606,38 @@ private:
         return toWs(e.rigid()->getLinearVelocity());  // derived from its motion during the step
     }
 
+    // The overlapping pairs of awareness spheres, sorted, as the broadphase and the dispatcher
+    // would have found them: layers that meet, a pair the dispatcher wants, the exact round test,
+    // and the proxy made first as the pair's first collider.
+    void collectAwareness() {
+        m_awarenessPairs.clear();
+        std::sort(m_awareness.begin(), m_awareness.end(),
+                  [](const ColliderEntry* a, const ColliderEntry* b) { return a->id.key() < b->id.key(); });
+        for (std::uint32_t i = 0; i < m_awareness.size(); ++i) m_awareness[i]->awarenessSlot = i;
+        m_spheres.clear();
+        for (const ColliderEntry* e : m_awareness)
+            m_spheres.push_back({toWs(e->object->getWorldTransform().getOrigin()),
+                                 float(static_cast<const btSphereShape*>(e->shape.shape.get())->getRadius())});
+        m_grid.forEachNearPair(m_spheres, [&](std::uint32_t i, std::uint32_t j) {
+            const ColliderEntry& a = *m_awareness[i];
+            const ColliderEntry& b = *m_awareness[j];
+            const btCollisionObject* oa = a.object.get();
+            const btCollisionObject* ob = b.object.get();
+            const btBroadphaseProxy* pa = oa->getBroadphaseHandle();
+            const btBroadphaseProxy* pb = ob->getBroadphaseHandle();
+            if (!BroadphasePairFilter::layersMeet(pa, pb) || !quickOverlap(*oa, *ob) ||
+                !m_dispatcher.needsCollision(oa, ob))
+                return;
+            m_awarenessPairs.push_back(pa->m_uniqueId < pb->m_uniqueId ? makePair(a, b) : makePair(b, a));
+        });
+        // Grouped by the lower key already; each group wants its higher keys in order.
+        for (auto run = m_awarenessPairs.begin(); run != m_awarenessPairs.end();) {
+            auto end = std::find_if(run, m_awarenessPairs.end(), [&](const PairRecord& p) { return p.lo != run->lo; });
+            std::sort(run, end);
+            run = end;
+        }
+    }
+
     void collectEvents() {
         struct Contact {
             PairRecord pair;
@@ -1606,6 +1683,12 @@ private:
         std::sort(triggers.begin(), triggers.end());
         triggers.erase(std::unique(triggers.begin(), triggers.end(), [](auto& x, auto& y) { return x.sameAs(y); }),
                        triggers.end());
+        if (!m_awarenessPairs.empty()) {  // never in the broadphase's pairs, so no doubles
+            std::vector<PairRecord> all;
+            all.reserve(triggers.size() + m_awarenessPairs.size());
+            std::merge(triggers.begin(), triggers.end(), m_awarenessPairs.begin(), m_awarenessPairs.end(), std::back_inserter(all));
+            triggers = std::move(all);
+        }
         std::sort(contacts.begin(), contacts.end(), [](const Contact& x, const Contact& y) { return x.pair < y.pair; });
         contacts.erase(std::unique(contacts.begin(), contacts.end(),
                                    [](const Contact& x, const Contact& y) { return x.pair.sameAs(y.pair); }),
@@ -1661,6 +1744,7 @@ private:
         std::erase_if(m_prevContacts, involves);
     }
 
+    BroadphasePairFilter m_pairFilter;  // before the broadphase, which keeps a pointer to it
     btDefaultCollisionConfiguration m_config;
     EventPairsDispatcher m_dispatcher;
     btDbvtBroadphase m_broadphase;
@@ -1679,6 +1763,10 @@ private:
     std::array<int, 32> m_objectsPerLayer{};
     std::uint32_t m_objectLayers = 0;  // layers with a collider in the world that is not a heightfield
     Nearby m_near;                     // during a character move only
+    std::vector<ColliderEntry*> m_awareness;  // awareness spheres in the world, see isAwareness
+    std::vector<SphereGrid::Sphere> m_spheres;
+    SphereGrid m_grid;
+    std::vector<PairRecord> m_awarenessPairs;  // of the last step, sorted
 };
 
 }  // namespace

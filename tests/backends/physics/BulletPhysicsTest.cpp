@@ -477,6 +477,97 @@ TEST(BulletPhysics, RoundTriggersOverlapExactlyWhenTheyTouch) {
     }
 }
 
+// A crowd of kinematic awareness spheres wandering among solid animals and fixed trigger zones:
+// every step's enters and exits are those of a brute-force overlap test over all pairs, in pair
+// order, through layer changes, ignored pairs and a sphere switched off and on. Positions are
+// multiples of 1/64 m on the ground and radii of 1/8 m, so distances are exact in floats.
+TEST(BulletPhysics, AwarenessSpheresMatchABruteForceOverlapTest) {
+    struct Thing {
+        ColliderId id;
+        Vec3 at;
+        float radius;
+        bool trigger, moves;
+        int layer;
+    };
+    auto p = createBulletPhysics();
+    p->setLayerCollision(2, 3, false);
+    std::vector<Thing> things;
+    std::uint32_t seed = 12345;
+    auto next = [&](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % std::uint32_t(n));
+    };
+    auto grid = [&](int span) { return float(next(span * 64)) / 64.0f; };
+    auto add = [&](bool trigger, bool moves, float radius, int layer) {
+        Thing t{{}, {grid(30), 0, grid(30)}, radius, trigger, moves, layer};
+        ColliderDef d = sphere(t.at, radius, layer);
+        d.isTrigger = trigger;
+        t.id = p->createCollider(d);
+        if (moves) p->createBody(t.id, {.useGravity = false, .isKinematic = true});
+        things.push_back(t);
+    };
+    for (int i = 0; i < 40; ++i) add(true, true, 1.0f + float(next(32)) / 8.0f, 2 + (i % 5 == 0));  // awareness
+    for (int i = 0; i < 20; ++i) add(false, true, 0.25f + float(next(4)) / 8.0f, 2);               // animals
+    for (int i = 0; i < 4; ++i) add(true, false, 2.0f + float(next(16)) / 8.0f, 2);               // zones
+    p->setIgnoreCollision(things[0].id, things[1].id, true);
+    p->setIgnoreCollision(things[2].id, things[45].id, true);
+
+    using Key = std::pair<std::uint64_t, std::uint64_t>;
+    auto keyOf = [](ColliderId a, ColliderId b) { return Key{std::min(a.key(), b.key()), std::max(a.key(), b.key())}; };
+    auto ignored = [&](std::size_t i, std::size_t j) {
+        auto is = [&](std::size_t a, std::size_t b) { return (i == a && j == b) || (i == b && j == a); };
+        return is(0, 1) || is(2, 45);
+    };
+    std::vector<Key> before;
+    bool firstOff = false;
+    int enters = 0, exits = 0;
+    for (int step = 0; step < 240; ++step) {
+        if (step == 60) p->setColliderLayer(things[3].id, 3);
+        if (step == 90) {
+            p->setColliderEnabled(things[4].id, false);  // its overlaps are forgotten without exits
+            firstOff = true;
+            std::erase_if(before, [&](const Key& k) { return k.first == things[4].id.key() || k.second == things[4].id.key(); });
+        }
+        if (step == 130) {
+            p->setColliderEnabled(things[4].id, true);
+            firstOff = false;
+        }
+        if (step == 60) things[3].layer = 3;
+        for (Thing& t : things) {
+            if (!t.moves || next(4) == 0) continue;  // some stand still a step
+            t.at.x = std::clamp(t.at.x + float(next(65) - 32) / 64.0f, 0.0f, 30.0f);
+            t.at.z = std::clamp(t.at.z + float(next(65) - 32) / 64.0f, 0.0f, 30.0f);
+            p->setColliderPose(t.id, t.at, Quat::identity());
+        }
+        std::vector<Key> now;
+        for (std::size_t i = 0; i < things.size(); ++i)
+            for (std::size_t j = i + 1; j < things.size(); ++j) {
+                const Thing &a = things[i], &b = things[j];
+                if (!(a.trigger || b.trigger) || !(a.moves || b.moves) || ignored(i, j)) continue;
+                if (firstOff && (i == 4 || j == 4)) continue;
+                if ((a.layer == 2 && b.layer == 3) || (a.layer == 3 && b.layer == 2)) continue;
+                const float reach = a.radius + b.radius;
+                if ((a.at - b.at).sqrLength() < reach * reach) now.push_back(keyOf(a.id, b.id));
+            }
+        std::sort(now.begin(), now.end());
+        std::vector<std::pair<Key, bool>> expected;
+        for (const Key& k : now)
+            if (!std::binary_search(before.begin(), before.end(), k)) expected.push_back({k, true});
+        for (const Key& k : before)
+            if (!std::binary_search(now.begin(), now.end(), k)) expected.push_back({k, false});
+        std::vector<std::pair<Key, bool>> seen;
+        for (const TriggerEvent& e : p->step(kDt).triggers) {
+            seen.push_back({keyOf(e.trigger, e.other), e.entered});
+            EXPECT_TRUE(p->colliderIsTrigger(e.trigger)) << "step " << step;
+        }
+        ASSERT_EQ(seen, expected) << "step " << step;
+        for (const auto& [k, in] : expected) (in ? enters : exits)++;
+        before = std::move(now);
+    }
+    EXPECT_GT(enters, 100);  // the crowd really mixes
+    EXPECT_GT(exits, 100);
+}
+
 // A move too long for one gathered neighbourhood still stops at the wall.
 TEST(BulletPhysics, LongCharacterMoveStopsAtTheWall) {
     auto p = createBulletPhysics();

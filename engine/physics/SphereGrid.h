@@ -1,0 +1,72 @@
+// SphereGrid: the pairs of spheres close enough to touch, for many spheres of similar size (the
+// animals' awareness triggers). Centres go into columns of the ground plane as wide as the largest
+// diameter, so each sphere meets only those in its own column and the eight round it: the work
+// grows with the spheres and their neighbours, not with the square of their number.
+// Depends on engine/math. Limits: one very big sphere widens every column.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Vec.h"
+
+namespace ws {
+
+class SphereGrid {
+public:
+    struct Sphere {
+        Vec3 centre;
+        float radius = 0;
+    };
+
+    /// Calls near(i, j) for each i < j whose spheres may overlap, every overlapping pair among
+    /// them (and a few just apart: the caller settles each pair exactly), grouped by rising i.
+    template <class F>
+    void forEachNearPair(const std::vector<Sphere>& spheres, F&& near) {
+        if (spheres.size() < 2) return;
+        float widest = 0;
+        for (const Sphere& s : spheres) widest = std::max(widest, s.radius);
+        m_cell = std::max(2 * widest, 1e-3f);
+        m_entries.clear();
+        for (std::uint32_t i = 0; i < spheres.size(); ++i) m_entries.push_back({cellOf(spheres[i].centre), i});
+        std::sort(m_entries.begin(), m_entries.end());
+        for (std::uint32_t i = 0; i < spheres.size(); ++i) {
+            const Sphere& a = spheres[i];
+            const std::int64_t cx = column(a.centre.x), cz = column(a.centre.z);
+            for (std::int64_t dx = -1; dx <= 1; ++dx)
+                for (std::int64_t dz = -1; dz <= 1; ++dz) {
+                    const std::uint64_t cell = pack(cx + dx, cz + dz);
+                    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), Entry{cell, 0});
+                    for (; it != m_entries.end() && it->cell == cell; ++it) {
+                        if (it->index <= i) continue;
+                        const Sphere& b = spheres[it->index];
+                        // A hair wider than the exact test, so rounding never drops a touching pair.
+                        const float reach = (a.radius + b.radius) * 1.001f + 1e-4f;
+                        if ((a.centre - b.centre).sqrLength() < reach * reach) near(i, it->index);
+                    }
+                }
+        }
+    }
+
+private:
+    struct Entry {
+        std::uint64_t cell;
+        std::uint32_t index;
+        bool operator<(const Entry& o) const { return cell != o.cell ? cell < o.cell : index < o.index; }
+    };
+
+    std::int64_t column(float v) const {
+        return std::int64_t(std::clamp(std::floor(double(v) / double(m_cell)), -1e9, 1e9));  // far off: one edge column
+    }
+    static std::uint64_t pack(std::int64_t x, std::int64_t z) {
+        return (std::uint64_t(std::uint32_t(std::int32_t(x))) << 32) | std::uint32_t(std::int32_t(z));
+    }
+    std::uint64_t cellOf(Vec3 p) const { return pack(column(p.x), column(p.z)); }
+
+    float m_cell = 1;
+    std::vector<Entry> m_entries;  // sorted by cell
+};
+
+}  // namespace ws
