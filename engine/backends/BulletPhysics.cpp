@@ -51,6 +51,10 @@ bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::is
 // Our drag means exp(-drag) of the speed is left after a second; Bullet wants a per-second damping.
 float dampingFromDrag(float drag) { return drag > 0 ? std::clamp(1.0f - std::exp(-drag), 0.0f, 1.0f) : 0.0f; }
 
+// Padding of a moving box in Bullet's tree, metres, for colliders up to 5 m across (bigger ones
+// get more, see buildShape).
+constexpr btScalar kTreePadding = 0.5f;
+
 // A shape and the data Bullet reads from it in place. Members are declared so that the shape
 // is destroyed before the arrays it points into.
 struct ShapeData {
@@ -62,6 +66,8 @@ struct ShapeData {
     Vec3 localOffset;  // from the pose to Bullet's shape origin (heightfields only)
     bool concave = false;
     bool round = false;  // a sphere or a capsule (see RoundShapes.h)
+    float padding = 0;   // of its box in the broadphase's tree, see BulletPhysicsServer::place
+    float reach = 0;     // radius of a sphere round it from its origin; a sphere's own radius
     // Heightfield grid as Bullet sees it (padded), for the server's own ray walk.
     int gridWidth = 0;
     int gridLength = 0;
@@ -165,6 +171,18 @@ ShapeData buildShape(const ShapeDef& def) {
         out.maxHeight = hi;
     }
     out.round = out.shape && isRoundShape(*out.shape);
+    if (out.shape) {
+        // A big moving collider (an animal's awareness sphere) is re-fitted in the tree, and
+        // checked there for new pairs, each time it leaves its padding; padding in proportion to
+        // its size has it re-fitted about as seldom as a small collider walking as fast.
+        btVector3 centre;
+        btScalar radius;
+        out.shape->getBoundingSphere(centre, radius);
+        out.padding = std::clamp(btScalar(0.2) * radius, kTreePadding, btScalar(4));
+        out.reach = out.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE
+                        ? float(static_cast<const btSphereShape*>(out.shape.get())->getRadius())
+                        : float(radius + centre.length());
+    }
     return out;
 }
 
@@ -267,8 +285,11 @@ struct ColliderEntry {
     bool trigger = false;
     bool enabled = true;
     bool inWorld = false;
-    bool awareness = false;  // paired with its kind by the server's grid, not the broadphase
-    std::uint32_t awarenessSlot = 0;
+    // In the server's grid (see isAwareness): an awareness sphere, or a small collider that meets
+    // them there rather than through the broadphase.
+    bool awareness = false;
+    bool inGrid = false;
+    std::uint32_t gridSlot = 0;
     std::uint64_t userValue = 0;
     float friction = 0.6f;
     float restitution = 0.0f;
@@ -289,6 +310,11 @@ struct BodyEntry {
     bool freeze[3] = {false, false, false};
     Vec3 pendingAngularAccel;  // rad/s^2 to spread over the next step
     Vec3 preStepVelocity;
+    // What Bullet derives a kinematic body's velocity from at each step: whether it was placed
+    // since, and whether the last derivation already saw it standing (with that step length).
+    bool placedSinceSave = true;
+    bool savedStill = false;
+    float savedStep = 0;
     bool effectiveKinematic() const { return kinematic || collider->shape.concave; }
 };
 
@@ -394,10 +420,6 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     }
 };
 
-// Padding of a moving box in Bullet's tree, metres, for colliders up to 5 m across (bigger ones
-// get more, see place()).
-constexpr btScalar kTreePadding = 0.25f;
-
 // A character move reaching further than this (metres) queries the world pass by pass.
 constexpr float kNearbyReach = 25.0f;
 
@@ -454,21 +476,39 @@ PairRecord makePair(const ColliderEntry& first, const ColliderEntry& second) {
 }
 
 // Sphere triggers riding kinematic bodies (animals' awareness spheres) up to this radius, metres,
-// meet each other through SphereGrid. Thousands of such pairs overlap at once, and keeping them in
-// the broadphase's pair cache cost more than testing them afresh each step.
+// meet each other and the other kinematic spheres, capsules and boxes through SphereGrid. Thousands
+// of such pairs overlap at once, and keeping them in the broadphase's pair cache cost more than
+// testing them afresh each step.
 constexpr float kAwarenessMaxRadius = 32.0f;
 
-// The broadphase's own layer test, less the pairs of two awareness spheres.
+// What the grid reads of a collider each step, kept together so that a step need not visit the
+// colliders themselves. The origin follows every placing of the collider.
+struct GridItem {
+    btVector3 origin;
+    ColliderEntry* entry = nullptr;
+    std::uint64_t key = 0;
+    ColliderId id;
+    btScalar reach = 0;  // ShapeData::reach
+    std::uint32_t group = 0, mask = 0;
+    int proxy = 0;  // the broadphase proxy's unique id
+    bool awareness = false;
+    bool trigger = false;
+    bool sphere = false;
+};
+
+// The broadphase's own layer test, less the pairs that meet in the grid.
 struct BroadphasePairFilter final : btOverlapFilterCallback {
     static bool layersMeet(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
         return (a->m_collisionFilterGroup & b->m_collisionFilterMask) && (b->m_collisionFilterGroup & a->m_collisionFilterMask);
     }
-    static bool awareness(const btBroadphaseProxy* p) {
-        const ColliderEntry* e = entryOf(static_cast<const btCollisionObject*>(p->m_clientObject));
-        return e && e->awareness;
+    static const ColliderEntry* entry(const btBroadphaseProxy* p) {
+        return entryOf(static_cast<const btCollisionObject*>(p->m_clientObject));
     }
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-        return layersMeet(a, b) && !(awareness(a) && awareness(b));
+        if (!layersMeet(a, b)) return false;
+        const ColliderEntry* ea = entry(a);
+        const ColliderEntry* eb = entry(b);
+        return !(ea && eb && ea->inGrid && eb->inGrid && (ea->awareness || eb->awareness));
     }
 };
 
@@ -529,6 +569,22 @@ public:
                 updateSingleAabb(o);
         }
     }
+    // A kinematic body's velocity comes from its move since the last step. One that stood still
+    // then and since would get the very same numbers again, so the work is skipped for it.
+    void saveKinematicState(btScalar dt) override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+            if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+            const ColliderEntry* e = entryOf(body);
+            BodyEntry* b = e ? e->body : nullptr;
+            if (b && !b->placedSinceSave && b->savedStill && b->savedStep == dt) continue;
+            body->saveKinematicState(dt);
+            if (!b) continue;
+            b->savedStill = !b->placedSinceSave;
+            b->placedSinceSave = false;
+            b->savedStep = dt;
+        }
+    }
 };
 
 class BulletPhysicsServer final : public PhysicsServer {
@@ -570,8 +626,13 @@ public:
             return m_events;
         }
         m_bodies.forEach([&](const BodyId&, BodyEntry& b) {
+            b.preStepVelocity = {};
+            if (b.effectiveKinematic()) {  // most of them (the animals): no need to touch Bullet's body
+                b.pendingAngularAccel = {};
+                return;
+            }
             btRigidBody* rb = b.collider->rigid();
-            if (!b.effectiveKinematic() && b.pendingAngularAccel.sqrLength() > 0) {
+            if (b.pendingAngularAccel.sqrLength() > 0) {
                 rb->setAngularVelocity(rb->getAngularVelocity() + toBt(b.pendingAngularAccel * dt) * rb->getAngularFactor());
                 rb->activate(true);
             }
@@ -1203,6 +1264,8 @@ private:
         ColliderEntry& e = *b.collider;
         btRigidBody* r = e.rigid();
         bool kin = b.effectiveKinematic();
+        b.placedSinceSave = true;  // simulated moves do not pass through placing
+        b.savedStill = false;
         if (kin) {
             r->setMassProps(0, btVector3(0, 0, 0));
             r->setLinearVelocity({0, 0, 0});
@@ -1243,10 +1306,7 @@ private:
         if (e.inWorld || !e.enabled) return;
         // Before the proxy exists: the broadphase asks its filter as soon as it is added.
         e.awareness = isAwareness(e);
-        if (e.awareness) {
-            e.awarenessSlot = std::uint32_t(m_awareness.size());
-            m_awareness.push_back(&e);
-        }
+        e.inGrid = e.awareness || isGridTarget(e);
         int group = int(layerBit(e.layer)), mask = int(m_layers.mask(e.layer));
         if (btRigidBody* r = e.rigid()) {
             m_world.addRigidBody(r, group, mask);
@@ -1256,6 +1316,24 @@ private:
         }
         e.inWorld = true;
         countObject(e, 1);
+        if (e.inGrid) {
+            const btBroadphaseProxy* p = e.object->getBroadphaseHandle();
+            GridItem item;
+            item.origin = e.object->getWorldTransform().getOrigin();
+            item.entry = &e;
+            item.key = e.id.key();
+            item.id = e.id;
+            item.reach = e.shape.reach;
+            item.group = std::uint32_t(p->m_collisionFilterGroup);
+            item.mask = std::uint32_t(p->m_collisionFilterMask);
+            item.proxy = p->m_uniqueId;
+            item.awareness = e.awareness;
+            item.trigger = e.trigger;
+            item.sphere = e.shape.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+            e.gridSlot = std::uint32_t(m_gridItems.size());
+            m_gridItems.push_back(item);
+            m_gridOrdered = false;
+        }
     }
 
     // Colliders in the world per layer, heightfields aside: a ray that can only see heightfields
@@ -1274,20 +1352,28 @@ private:
         else m_world.removeCollisionObject(e.object.get());
         e.inWorld = false;
         countObject(e, -1);
-        if (e.awareness) {
-            ColliderEntry* last = m_awareness.back();
-            m_awareness[e.awarenessSlot] = last;
-            last->awarenessSlot = e.awarenessSlot;
-            m_awareness.pop_back();
-            e.awareness = false;
+        if (e.inGrid) {
+            m_gridItems[e.gridSlot] = m_gridItems.back();
+            m_gridItems[e.gridSlot].entry->gridSlot = e.gridSlot;
+            m_gridItems.pop_back();
+            m_gridOrdered = false;
+            e.inGrid = e.awareness = false;
         }
     }
     // Whether a collider joining the world pairs with its kind through the grid: a sphere trigger
     // on a kinematic body, whose pose only this server changes, so it stands still in a step.
     static bool isAwareness(const ColliderEntry& e) {
-        const btCollisionShape* s = e.shape.shape.get();
-        return e.trigger && e.body && e.body->effectiveKinematic() && s->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
-               static_cast<const btSphereShape*>(s)->getRadius() <= kAwarenessMaxRadius;
+        return e.trigger && e.body && e.body->effectiveKinematic() &&
+               e.shape.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE && e.shape.reach <= kAwarenessMaxRadius;
+    }
+    // Whether it meets awareness spheres in the grid: a sphere, capsule or box (which the exact
+    // round test settles against a sphere) that only this server moves: kinematic or a character.
+    static bool isGridTarget(const ColliderEntry& e) {
+        const int type = e.shape.shape->getShapeType();
+        // (A character's entry learns it is one only after it joined the world; its object knows.)
+        const bool character = e.object->getCollisionFlags() & btCollisionObject::CF_CHARACTER_OBJECT;
+        return (character || (e.body && e.body->effectiveKinematic())) && e.shape.reach <= kAwarenessMaxRadius &&
+               (type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE || type == BOX_SHAPE_PROXYTYPE);
     }
 
     void reinsert(ColliderEntry& e) {
@@ -1317,6 +1403,8 @@ private:
     void setObjectTransform(ColliderEntry& e, Vec3 position, Quat rotation) {
         btTransform t(toBt(rotation), toBt(position + rotation * e.offset()));
         e.object->setWorldTransform(t);
+        if (e.body) e.body->placedSinceSave = true;
+        if (e.inGrid) m_gridItems[e.gridSlot].origin = t.getOrigin();
         if (btRigidBody* r = e.rigid()) {
             if (!e.body->effectiveKinematic()) {
                 // A teleport: no velocity is derived from it.
@@ -1329,16 +1417,9 @@ private:
     void place(ColliderEntry& e, Vec3 position, Quat rotation) {
         setObjectTransform(e, position, rotation);
         if (!e.inWorld) return;
-        // Queries see the move at once. A box re-fitted in the tree is checked there for new
-        // pairs, which costs a big one (an animal's awareness sphere) dearly: its padding grows
-        // with its size, so it is re-fitted about as seldom as a small collider walking as fast.
-        btVector3 lo, hi;
-        e.object->getCollisionShape()->getAabb(e.object->getWorldTransform(), lo, hi);
-        const btVector3 size = hi - lo;
-        const btScalar padding =
-            std::clamp(btScalar(0.05) * std::max({size.x(), size.y(), size.z()}), kTreePadding, btScalar(2));
+        // Queries see the move at once.
         const btScalar normal = gDbvtMargin;
-        gDbvtMargin = padding;
+        gDbvtMargin = e.shape.padding;
         m_world.updateSingleAabb(e.object.get());
         gDbvtMargin = normal;
     }
@@ -1606,29 +1687,45 @@ private:
         return toWs(e.rigid()->getLinearVelocity());  // derived from its motion during the step
     }
 
-    // The overlapping pairs of awareness spheres, sorted, as the broadphase and the dispatcher
-    // would have found them: layers that meet, a pair the dispatcher wants, the exact round test,
-    // and the proxy made first as the pair's first collider.
+    // The overlapping pairs of the grid's colliders (an awareness sphere and another), sorted, as
+    // the broadphase and the dispatcher would have found them: layers that meet, a pair the
+    // dispatcher wants, the exact round test, and the same collider first.
     void collectAwareness() {
         m_awarenessPairs.clear();
-        std::sort(m_awareness.begin(), m_awareness.end(),
-                  [](const ColliderEntry* a, const ColliderEntry* b) { return a->id.key() < b->id.key(); });
-        for (std::uint32_t i = 0; i < m_awareness.size(); ++i) m_awareness[i]->awarenessSlot = i;
+        if (!m_gridOrdered) {  // pairs come out in key order when the items are in it
+            std::sort(m_gridItems.begin(), m_gridItems.end(), [](const GridItem& a, const GridItem& b) { return a.key < b.key; });
+            for (std::uint32_t i = 0; i < m_gridItems.size(); ++i) m_gridItems[i].entry->gridSlot = i;
+            m_gridOrdered = true;
+        }
+        std::uint32_t seen = 0;  // layers some awareness sphere meets
+        for (const GridItem& g : m_gridItems)
+            if (g.awareness) seen |= g.mask;
+        m_inGrid.clear();
         m_spheres.clear();
-        for (const ColliderEntry* e : m_awareness)
-            m_spheres.push_back({toWs(e->object->getWorldTransform().getOrigin()),
-                                 float(static_cast<const btSphereShape*>(e->shape.shape.get())->getRadius())});
+        for (const GridItem& g : m_gridItems) {
+            if (!g.awareness && !(g.group & seen)) continue;
+            m_inGrid.push_back(&g);
+            m_spheres.push_back({toWs(g.origin), float(g.reach), g.awareness});
+        }
         m_grid.forEachNearPair(m_spheres, [&](std::uint32_t i, std::uint32_t j) {
-            const ColliderEntry& a = *m_awareness[i];
-            const ColliderEntry& b = *m_awareness[j];
-            const btCollisionObject* oa = a.object.get();
-            const btCollisionObject* ob = b.object.get();
-            const btBroadphaseProxy* pa = oa->getBroadphaseHandle();
-            const btBroadphaseProxy* pb = ob->getBroadphaseHandle();
-            if (!BroadphasePairFilter::layersMeet(pa, pb) || !quickOverlap(*oa, *ob) ||
-                !m_dispatcher.needsCollision(oa, ob))
+            const GridItem& a = *m_inGrid[i];
+            const GridItem& b = *m_inGrid[j];
+            if (!(a.group & b.mask) || !(b.group & a.mask)) return;  // as the broadphase filters
+            if (a.sphere && b.sphere) {
+                // roundShapesOverlap's own arithmetic for two spheres, on the kept origins.
+                const btScalar reach = a.reach + b.reach;
+                if (!((a.origin - b.origin).length2() < reach * reach)) return;
+            } else if (!quickOverlap(*a.entry->object, *b.entry->object)) {
                 return;
-            m_awarenessPairs.push_back(pa->m_uniqueId < pb->m_uniqueId ? makePair(a, b) : makePair(b, a));
+            }
+            // What the dispatcher asks: grid colliders are always awake (kinematic or characters)
+            // and one is a trigger on a body, so only an ignored pair is left out.
+            const std::vector<ColliderEntry*>& ignored = a.entry->ignored;
+            if (!ignored.empty() && std::find(ignored.begin(), ignored.end(), b.entry) != ignored.end()) return;
+            // As the dispatcher lists them: the broadphase's first proxy, unless the other is the trigger.
+            const bool aFirst = a.proxy < b.proxy ? a.trigger : !b.trigger;
+            const std::uint64_t lo = std::min(a.key, b.key), hi = std::max(a.key, b.key);
+            m_awarenessPairs.push_back({lo, hi, aFirst ? a.id : b.id, aFirst ? b.id : a.id});
         });
         // Grouped by the lower key already; each group wants its higher keys in order.
         for (auto run = m_awarenessPairs.begin(); run != m_awarenessPairs.end();) {
@@ -1763,8 +1860,10 @@ private:
     std::array<int, 32> m_objectsPerLayer{};
     std::uint32_t m_objectLayers = 0;  // layers with a collider in the world that is not a heightfield
     Nearby m_near;                     // during a character move only
-    std::vector<ColliderEntry*> m_awareness;  // awareness spheres in the world, see isAwareness
-    std::vector<SphereGrid::Sphere> m_spheres;
+    std::vector<GridItem> m_gridItems;      // colliders in the world and the grid, see isAwareness
+    bool m_gridOrdered = true;              // whether m_gridItems is in key order
+    std::vector<const GridItem*> m_inGrid;  // those the last step put in the grid
+    std::vector<SphereGrid::Sphere> m_spheres;    // theirs, in the same order
     SphereGrid m_grid;
     std::vector<PairRecord> m_awarenessPairs;  // of the last step, sorted
 };

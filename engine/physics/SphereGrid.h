@@ -1,7 +1,9 @@
-// SphereGrid: the pairs of spheres close enough to touch, for many spheres of similar size (the
-// animals' awareness triggers). Centres go into columns of the ground plane as wide as the largest
-// diameter, so each sphere meets only those in its own column and the eight round it: the work
-// grows with the spheres and their neighbours, not with the square of their number.
+// SphereGrid: the pairs of spheres close enough to touch among many of similar size, where at
+// least one of each pair is a seeker (an animal's awareness trigger) and the other a seeker or a
+// plain target (a small collider bounded by the sphere). Centres go into columns of the ground
+// plane as wide as the largest diameter, so each sphere meets only those in its own column and
+// the eight round it: the work grows with the spheres and their neighbours, not with the square of
+// their number.
 // Depends on engine/math. Limits: one very big sphere widens every column.
 #pragma once
 
@@ -19,28 +21,36 @@ public:
     struct Sphere {
         Vec3 centre;
         float radius = 0;
+        bool seeker = false;
     };
 
-    /// Calls near(i, j) for each i < j whose spheres may overlap, every overlapping pair among
-    /// them (and a few just apart: the caller settles each pair exactly), grouped by rising i.
+    /// Calls near(i, j) once for each i < j, at least one of them a seeker, whose spheres may
+    /// overlap: every overlapping pair (and a few just apart; the caller settles each pair
+    /// exactly), grouped by rising i.
     template <class F>
     void forEachNearPair(const std::vector<Sphere>& spheres, F&& near) {
-        if (spheres.size() < 2) return;
         float widest = 0;
         for (const Sphere& s : spheres) widest = std::max(widest, s.radius);
         m_cell = std::max(2 * widest, 1e-3f);
-        m_entries.clear();
-        for (std::uint32_t i = 0; i < spheres.size(); ++i) m_entries.push_back({cellOf(spheres[i].centre), i});
-        std::sort(m_entries.begin(), m_entries.end());
+        m_all.clear();
+        m_seekers.clear();
+        for (std::uint32_t i = 0; i < spheres.size(); ++i) {
+            const Entry e{cellOf(spheres[i].centre), i};
+            m_all.push_back(e);
+            if (spheres[i].seeker) m_seekers.push_back(e);
+        }
+        if (m_seekers.empty()) return;
+        std::sort(m_all.begin(), m_all.end());
+        std::sort(m_seekers.begin(), m_seekers.end());
         for (std::uint32_t i = 0; i < spheres.size(); ++i) {
             const Sphere& a = spheres[i];
+            const std::vector<Entry>& others = a.seeker ? m_all : m_seekers;  // a target meets seekers only
             const std::int64_t cx = column(a.centre.x), cz = column(a.centre.z);
             for (std::int64_t dx = -1; dx <= 1; ++dx)
                 for (std::int64_t dz = -1; dz <= 1; ++dz) {
                     const std::uint64_t cell = pack(cx + dx, cz + dz);
-                    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), Entry{cell, 0});
-                    for (; it != m_entries.end() && it->cell == cell; ++it) {
-                        if (it->index <= i) continue;
+                    auto it = std::lower_bound(others.begin(), others.end(), Entry{cell, i + 1});
+                    for (; it != others.end() && it->cell == cell; ++it) {
                         const Sphere& b = spheres[it->index];
                         // A hair wider than the exact test, so rounding never drops a touching pair.
                         const float reach = (a.radius + b.radius) * 1.001f + 1e-4f;
@@ -66,7 +76,8 @@ private:
     std::uint64_t cellOf(Vec3 p) const { return pack(column(p.x), column(p.z)); }
 
     float m_cell = 1;
-    std::vector<Entry> m_entries;  // sorted by cell
+    std::vector<Entry> m_all;      // sorted by cell, then index
+    std::vector<Entry> m_seekers;  // the same, seekers only
 };
 
 }  // namespace ws

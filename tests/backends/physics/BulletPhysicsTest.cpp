@@ -432,7 +432,8 @@ TEST(BulletPhysics, CharacterSlidesAlongWallsAndClimbsSteps) {
 }
 
 // Spheres, capsules and boxes meeting a trigger, a centimetre either side of touching: side by
-// side, cap to cap, crossed at an angle and turned by their object's rotation.
+// side, cap to cap, crossed at an angle and turned by their object's rotation. The trigger stands
+// alone, or rides a kinematic body as an animal's awareness sphere does.
 TEST(BulletPhysics, RoundTriggersOverlapExactlyWhenTheyTouch) {
     struct Case {
         const char* name;
@@ -460,19 +461,22 @@ TEST(BulletPhysics, RoundTriggersOverlapExactlyWhenTheyTouch) {
         {"box at a sphere's edge, corner first", SphereShape{1.0f}, none, BoxShape{{0.5f, 0.5f, 0.5f}}, none, Vec3{-1, -1, -1} * (0.46f + 1.04f / std::sqrt(3.0f)), Vec3{-1, -1, -1} / std::sqrt(3.0f)},
     };
     for (const Case& c : cases) {
-        for (float gap : {-0.01f, 0.01f}) {
-            auto p = createBulletPhysics();
-            ColliderDef t;
-            t.shape = c.trigger;
-            t.rotation = c.triggerTurn;
-            t.isTrigger = true;
-            p->createCollider(t);
-            ColliderDef o;
-            o.shape = c.other;
-            o.rotation = c.otherTurn;
-            o.position = c.touchingAt + c.away * gap;
-            p->createBody(p->createCollider(o), {.useGravity = false, .isKinematic = true});
-            EXPECT_EQ(p->step(kDt).triggers.size(), gap < 0 ? 1u : 0u) << c.name << ", gap " << gap;
+        for (bool riding : {false, true}) {
+            for (float gap : {-0.01f, 0.01f}) {
+                auto p = createBulletPhysics();
+                ColliderDef t;
+                t.shape = c.trigger;
+                t.rotation = c.triggerTurn;
+                t.isTrigger = true;
+                ColliderId trigger = p->createCollider(t);
+                if (riding) p->createBody(trigger, {.useGravity = false, .isKinematic = true});
+                ColliderDef o;
+                o.shape = c.other;
+                o.rotation = c.otherTurn;
+                o.position = c.touchingAt + c.away * gap;
+                p->createBody(p->createCollider(o), {.useGravity = false, .isKinematic = true});
+                EXPECT_EQ(p->step(kDt).triggers.size(), gap < 0 ? 1u : 0u) << c.name << ", gap " << gap << ", riding " << riding;
+            }
         }
     }
 }
