@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -310,11 +311,6 @@ struct BodyEntry {
     bool freeze[3] = {false, false, false};
     Vec3 pendingAngularAccel;  // rad/s^2 to spread over the next step
     Vec3 preStepVelocity;
-    // What Bullet derives a kinematic body's velocity from at each step: whether it was placed
-    // since, and whether the last derivation already saw it standing (with that step length).
-    bool placedSinceSave = true;
-    bool savedStill = false;
-    float savedStep = 0;
     bool effectiveKinematic() const { return kinematic || collider->shape.concave; }
 };
 
@@ -491,10 +487,15 @@ struct GridItem {
     btScalar reach = 0;  // ShapeData::reach
     std::uint32_t group = 0, mask = 0;
     int proxy = 0;  // the broadphase proxy's unique id
+    std::uint64_t ignores = 0;  // ignoreBit of each collider it ignores: most pairs need no look at the list
     bool awareness = false;
     bool trigger = false;
     bool sphere = false;
 };
+
+std::uint64_t ignoreBit(const ColliderEntry* e) {
+    return std::uint64_t(1) << ((std::uint64_t(reinterpret_cast<std::uintptr_t>(e)) * 0x9E3779B97F4A7C15ull) >> 58);
+}
 
 // The broadphase's own layer test, less the pairs that meet in the grid.
 struct BroadphasePairFilter final : btOverlapFilterCallback {
@@ -555,6 +556,12 @@ private:
     }
 };
 
+// A kinematic body's user index 2 holds these flags (Bullet's default, -1, reads as placed): moved
+// by this server since Bullet last derived its velocity, and that derivation saw it standing.
+// User index 3 holds the bits of that step's length.
+constexpr int kPlacedSinceSave = 1;
+constexpr int kSavedStill = 2;
+
 // The world refreshes the boxes of dynamic bodies only, the ones the step itself moves. Every
 // other object (static, trigger, kinematic, character) moves only through this server, which
 // refreshes its box there and then (place), so the step's pass over them would repeat that work.
@@ -570,19 +577,18 @@ public:
         }
     }
     // A kinematic body's velocity comes from its move since the last step. One that stood still
-    // then and since would get the very same numbers again, so the work is skipped for it.
+    // then and since would get the very same numbers again, so the work is skipped for it. What
+    // that needs is kept in the body's spare user fields (see kPlacedSinceSave), read with it.
     void saveKinematicState(btScalar dt) override {
+        const int step = std::bit_cast<int>(float(dt));
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
             if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
-            const ColliderEntry* e = entryOf(body);
-            BodyEntry* b = e ? e->body : nullptr;
-            if (b && !b->placedSinceSave && b->savedStill && b->savedStep == dt) continue;
+            const int state = body->getUserIndex2();
+            if (state == kSavedStill && body->getUserIndex3() == step) continue;
             body->saveKinematicState(dt);
-            if (!b) continue;
-            b->savedStill = !b->placedSinceSave;
-            b->placedSinceSave = false;
-            b->savedStep = dt;
+            body->setUserIndex2(state & kPlacedSinceSave ? 0 : kSavedStill);
+            body->setUserIndex3(step);
         }
     }
 };
@@ -678,6 +684,8 @@ public:
         }
         ea->object->setIgnoreCollisionCheck(eb->object.get(), ignore);
         eb->object->setIgnoreCollisionCheck(ea->object.get(), ignore);
+        refreshIgnores(*ea);
+        refreshIgnores(*eb);
         forgetPair(*ea, *eb);
         // Re-adding one of them drops their pair, manifold and all; the broadphase finds it again.
         if (ea->inWorld) reinsert(*ea);
@@ -1264,8 +1272,7 @@ private:
         ColliderEntry& e = *b.collider;
         btRigidBody* r = e.rigid();
         bool kin = b.effectiveKinematic();
-        b.placedSinceSave = true;  // simulated moves do not pass through placing
-        b.savedStill = false;
+        r->setUserIndex2(kPlacedSinceSave);  // simulated moves do not pass through placing
         if (kin) {
             r->setMassProps(0, btVector3(0, 0, 0));
             r->setLinearVelocity({0, 0, 0});
@@ -1333,6 +1340,7 @@ private:
             e.gridSlot = std::uint32_t(m_gridItems.size());
             m_gridItems.push_back(item);
             m_gridOrdered = false;
+            refreshIgnores(e);
         }
     }
 
@@ -1392,18 +1400,26 @@ private:
     }
 
     // Others must not keep a pointer to an object that is about to die.
-    static void releaseIgnores(ColliderEntry& e) {
+    void releaseIgnores(ColliderEntry& e) {
         for (ColliderEntry* o : e.ignored) {
             o->object->setIgnoreCollisionCheck(e.object.get(), false);
             std::erase(o->ignored, &e);
+            refreshIgnores(*o);
         }
         e.ignored.clear();
+        refreshIgnores(e);
+    }
+    void refreshIgnores(const ColliderEntry& e) {
+        if (!e.inGrid) return;
+        std::uint64_t bits = 0;
+        for (const ColliderEntry* o : e.ignored) bits |= ignoreBit(o);
+        m_gridItems[e.gridSlot].ignores = bits;
     }
 
     void setObjectTransform(ColliderEntry& e, Vec3 position, Quat rotation) {
         btTransform t(toBt(rotation), toBt(position + rotation * e.offset()));
         e.object->setWorldTransform(t);
-        if (e.body) e.body->placedSinceSave = true;
+        if (btRigidBody* r = e.rigid()) r->setUserIndex2(r->getUserIndex2() | kPlacedSinceSave);
         if (e.inGrid) m_gridItems[e.gridSlot].origin = t.getOrigin();
         if (btRigidBody* r = e.rigid()) {
             if (!e.body->effectiveKinematic()) {
@@ -1720,8 +1736,10 @@ private:
             }
             // What the dispatcher asks: grid colliders are always awake (kinematic or characters)
             // and one is a trigger on a body, so only an ignored pair is left out.
-            const std::vector<ColliderEntry*>& ignored = a.entry->ignored;
-            if (!ignored.empty() && std::find(ignored.begin(), ignored.end(), b.entry) != ignored.end()) return;
+            if (a.ignores & ignoreBit(b.entry)) {
+                const std::vector<ColliderEntry*>& ignored = a.entry->ignored;
+                if (std::find(ignored.begin(), ignored.end(), b.entry) != ignored.end()) return;
+            }
             // As the dispatcher lists them: the broadphase's first proxy, unless the other is the trigger.
             const bool aFirst = a.proxy < b.proxy ? a.trigger : !b.trigger;
             const std::uint64_t lo = std::min(a.key, b.key), hi = std::max(a.key, b.key);
