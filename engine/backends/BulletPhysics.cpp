@@ -7,7 +7,9 @@
 //
 // Triggers and contacts are found after each step by scanning the dispatcher's manifolds, as the
 // cookbook verified exact; enter/exit are set differences against the previous step, in a sorted
-// (deterministic) order.
+// (deterministic) order. Sphere triggers on kinematic bodies (the animals' awareness) meet each
+// other and the kinematic colliders round them in a grid of the server's own (collectAwareness),
+// with the same tests, instead of in the broadphase's pair cache.
 //
 // The character controller is not btKinematicCharacterController: that one only moves inside
 // stepSimulation, applies its own gravity and decides "on ground" from its own vertical speed,
@@ -1368,8 +1370,9 @@ private:
             e.inGrid = e.awareness = false;
         }
     }
-    // Whether a collider joining the world pairs with its kind through the grid: a sphere trigger
-    // on a kinematic body, whose pose only this server changes, so it stands still in a step.
+    // Whether a collider joining the world is an awareness sphere, meeting the grid's colliders
+    // there: a sphere trigger on a kinematic body, whose pose only this server changes, so it
+    // stands still during a step.
     static bool isAwareness(const ColliderEntry& e) {
         return e.trigger && e.body && e.body->effectiveKinematic() &&
                e.shape.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE && e.shape.reach <= kAwarenessMaxRadius;
@@ -1419,9 +1422,9 @@ private:
     void setObjectTransform(ColliderEntry& e, Vec3 position, Quat rotation) {
         btTransform t(toBt(rotation), toBt(position + rotation * e.offset()));
         e.object->setWorldTransform(t);
-        if (btRigidBody* r = e.rigid()) r->setUserIndex2(r->getUserIndex2() | kPlacedSinceSave);
         if (e.inGrid) m_gridItems[e.gridSlot].origin = t.getOrigin();
         if (btRigidBody* r = e.rigid()) {
+            r->setUserIndex2(r->getUserIndex2() | kPlacedSinceSave);
             if (!e.body->effectiveKinematic()) {
                 // A teleport: no velocity is derived from it.
                 r->setInterpolationWorldTransform(t);
