@@ -329,6 +329,19 @@ struct CharacterEntry {
 
 ColliderEntry* entryOf(const btCollisionObject* o) { return static_cast<ColliderEntry*>(o->getUserPointer()); }
 
+// Whether anything reads a pair's contacts: a trigger and something that moves (a body or a
+// character), or solids with a dynamic body among them. Kinematic or character against scenery
+// or each other is left out: characters sweep for themselves. What it depends on changes only
+// with the collider out of the world and back, so it holds for as long as the pair does.
+bool pairWanted(const ColliderEntry& a, const ColliderEntry& b) {
+    auto mover = [](const ColliderEntry& e) {
+        return e.body || (e.object->getCollisionFlags() & btCollisionObject::CF_CHARACTER_OBJECT);  // set before it joins
+    };
+    auto dynamic = [](const ColliderEntry& e) { return e.body && !e.body->effectiveKinematic(); };
+    if (a.trigger || b.trigger) return mover(a) || mover(b);
+    return dynamic(a) || dynamic(b);
+}
+
 // Which objects a query may see: by layer (the object's group bit) and, optionally, not triggers.
 // The object's own mask is ignored, so a collider whose layer collides with nothing still gets hit.
 struct QueryFilter {
@@ -511,13 +524,14 @@ struct BroadphasePairFilter final : btOverlapFilterCallback {
         if (!layersMeet(a, b)) return false;
         const ColliderEntry* ea = entry(a);
         const ColliderEntry* eb = entry(b);
-        return !(ea && eb && ea->inGrid && eb->inGrid && (ea->awareness || eb->awareness));
+        if (!ea || !eb) return true;
+        // Pairs nobody reads need not be kept at all (see pairWanted), nor those the grid finds.
+        return pairWanted(*ea, *eb) && !(ea->inGrid && eb->inGrid && (ea->awareness || eb->awareness));
     }
 };
 
-// Pairs whose contacts nobody reads get no narrow phase: solid pairs without a dynamic body
-// (kinematic or character against scenery or each other: characters sweep for themselves) and
-// triggers touched by nothing that moves. Asked again each step, so a body turning dynamic counts.
+// Pairs whose contacts nobody reads (see pairWanted) get no narrow phase; the broadphase does not
+// keep them either, so this only adds Bullet's own test (ignored pairs, sleeping bodies).
 // A trigger pair of spheres and capsules, or of a sphere and a box, is settled by quickOverlap
 // instead of contact manifolds; such pairs that overlap are listed in `roundTriggers` during the step.
 class EventPairsDispatcher final : public btCollisionDispatcher {
@@ -531,10 +545,7 @@ public:
         if (!btCollisionDispatcher::needsCollision(a, b)) return false;
         const ColliderEntry* ea = entryOf(a);
         const ColliderEntry* eb = entryOf(b);
-        if (!ea || !eb) return true;
-        if (ea->trigger || eb->trigger) return ea->body || ea->character || eb->body || eb->character;
-        auto dynamic = [](const ColliderEntry& e) { return e.body && !e.body->effectiveKinematic(); };
-        return dynamic(*ea) || dynamic(*eb);
+        return !ea || !eb || pairWanted(*ea, *eb);
     }
 
 private:
