@@ -346,6 +346,37 @@ TEST(BulletPhysics, RigidBodyForcesAndKinematicSwitch) {
     EXPECT_NEAR(p->velocity(b).y, -9.81f, 0.02f);
 }
 
+// A kinematic body that stops has no speed left, one that moves again gets it back, and one made
+// dynamic where it stands on the floor rests on it and reports the contact (its pair with the
+// floor is made only once it can yield one).
+TEST(BulletPhysics, KinematicBodyStoppingMovingAndTurningDynamic) {
+    auto p = createBulletPhysics();
+    p->createCollider(box({0, -0.5f, 0}, {20, 0.5f, 20}));
+    ColliderId c = p->createCollider(box({0, 0.5f, 0}, {0.5f, 0.5f, 0.5f}));
+    BodyId b = p->createBody(c, {.useGravity = false, .isKinematic = true});
+    Vec3 at{0, 0.5f, 0};
+    auto walk = [&](int steps) {
+        for (int i = 0; i < steps; ++i) {
+            at += Vec3{0.05f, 0, 0};
+            p->setColliderPose(c, at, Quat::identity());
+            EXPECT_TRUE(p->step(kDt).collisions.empty());  // kinematic against scenery: nothing to report
+        }
+    };
+    walk(5);
+    EXPECT_NEAR(p->velocity(b).x, 3.0f, 1e-2f);
+    for (int i = 0; i < 3; ++i) p->step(kDt);
+    EXPECT_NEAR(p->velocity(b).x, 0.0f, 1e-4f);
+    walk(2);
+    EXPECT_NEAR(p->velocity(b).x, 3.0f, 1e-2f);
+    p->setColliderPose(c, at + Vec3{0, 0.01f, 0}, Quat::identity());
+    p->setKinematic(b, false);
+    p->setUseGravity(b, true);
+    int hits = 0;
+    for (int i = 0; i < 30; ++i) hits += int(p->step(kDt).collisions.size());
+    EXPECT_EQ(hits, 1);
+    EXPECT_NEAR(p->bodyPose(b).position.y, 0.5f, 0.05f);
+}
+
 TEST(BulletPhysics, ColliderCentreAndShapeChangeKeepThePose) {
     auto p = createBulletPhysics();
     ColliderDef d = sphere({0, 0, 0}, 0.5f);
