@@ -35,7 +35,7 @@ public:
         m_all.clear();
         m_seekers.clear();
         for (std::uint32_t i = 0; i < spheres.size(); ++i) {
-            const Entry e{cellOf(spheres[i].centre), i};
+            const Entry e{cellOf(spheres[i].centre), i, spheres[i]};
             m_all.push_back(e);
             if (spheres[i].seeker) m_seekers.push_back(e);
         }
@@ -49,9 +49,9 @@ public:
             for (std::int64_t dx = -1; dx <= 1; ++dx)
                 for (std::int64_t dz = -1; dz <= 1; ++dz) {
                     const std::uint64_t cell = pack(cx + dx, cz + dz);
-                    auto it = std::lower_bound(others.begin(), others.end(), Entry{cell, i + 1});
+                    auto it = std::lower_bound(others.begin(), others.end(), Entry{cell, i + 1, {}});
                     for (; it != others.end() && it->cell == cell; ++it) {
-                        const Sphere& b = spheres[it->index];
+                        const Sphere& b = it->sphere;
                         // A hair wider than the exact test, so rounding never drops a touching pair.
                         const float reach = (a.radius + b.radius) * 1.001f + 1e-4f;
                         if ((a.centre - b.centre).sqrLength() < reach * reach) near(i, it->index);
@@ -64,6 +64,7 @@ private:
     struct Entry {
         std::uint64_t cell;
         std::uint32_t index;
+        Sphere sphere;  // a copy, so that a column is read in one sweep
         bool operator<(const Entry& o) const { return cell != o.cell ? cell < o.cell : index < o.index; }
     };
 
