@@ -18,12 +18,31 @@ void EnemySpawner::onStart() {
     timetemp = ws::Time::time();
 }
 
+std::vector<ws::SceneObject*> EnemySpawner::playersNow() {
+    // A walk of the whole scene a frame per spawner costs more than the herds it keeps: the players
+    // are looked up again only when one of them went away or out of play.
+    std::vector<ws::SceneObject*> now;
+    for (const auto& p : m_players) {
+        ws::SceneObject* o = p.getOrNull();
+        if (!o || !o->activeInHierarchy() || !o->compareTag(PlayerTag)) {
+            now.clear();
+            break;
+        }
+        now.push_back(o);
+    }
+    if (now.empty()) {
+        now = ws::findObjectsWithTag(PlayerTag);
+        m_players.assign(now.begin(), now.end());
+    }
+    return now;
+}
+
 void EnemySpawner::onFrame() {
     const ws::Vec3 scale = transform().localScale();
     const ws::Vec3 here = transform().position();
     OnActive = !PlayerEnter;
     if (!OnActive)
-        for (ws::SceneObject* p : ws::findObjectsWithTag(PlayerTag))
+        for (ws::SceneObject* p : playersNow())
             if ((p->transform().position() - here).length() < scale.x) OnActive = true;
     if (!OnActive) return;
     ObjectsNumber = 0;

@@ -32,6 +32,10 @@ public:
     void onFrame() override;
 
     static void reflect(ws::TypeBuilder<EnemySpawner>& t);
+
+private:
+    std::vector<ws::SceneObject*> playersNow();
+    std::vector<ws::Ref<ws::SceneObject>> m_players;
 };
 
 /// An integer offset from -floor(extent / 2) up to (excluding) floor(extent / 2).

@@ -17,8 +17,15 @@ void Spawner::onStart() {
 
 void Spawner::onFrame() {
     if (!Objectman) return;
+    // Counting the tagged objects walks the whole scene: only once the clock allows a spawn, and
+    // while the den is full, once a second.
+    const float now = ws::Time::time();
+    if (now <= timetemp + timeSpawn || now < m_nextCount) return;
     const int count = int(ws::findObjectsWithTag(Objectman->tag()).size());
-    if (count >= enemyCount || ws::Time::time() <= timetemp + timeSpawn) return;
+    if (count >= enemyCount) {
+        m_nextCount = now + 1;
+        return;
+    }
     timetemp = ws::Time::time();
     const int rx = radiun > 0 ? ws::Random::range(-radiun, radiun) : 0;
     const int rz = radiun > 0 ? ws::Random::range(-radiun, radiun) : 0;

@@ -29,6 +29,9 @@ public:
     static ws::Vec3 TerrainFloor(ws::Vec3 position);
 
     static void reflect(ws::TypeBuilder<Spawner>& t);
+
+private:
+    float m_nextCount = 0;
 };
 
 }  // namespace wildscope
