@@ -319,6 +319,15 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
         for (int i = 0; i < n && !m_engine.quitRequested(); ++i) m_engine.frame();
         return;
     }
+    if (cmd == "screenshot") {
+        // screenshot FILE: the next frame as a PNG (in a window; headless there is no picture).
+        need(1);
+        auto* render = m_engine.module<ws::RenderModule>();
+        if (render) render->requestScreenshot(w[1]);
+        m_engine.frame();
+        if (!render || !render->lastScreenshotSaved()) ws::Log::warning("play script: no picture written to " + w[1]);
+        return;
+    }
     if (cmd == "seconds") {
         need(1);
         double t = number(w[1]);

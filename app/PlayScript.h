@@ -10,6 +10,7 @@
 //   aim OBJECT              turn the rig's view so the screen centre's ray meets OBJECT's collider
 //   print QUERY | expect QUERY VALUE
 //   autoplay LEVEL [SEED]   the hunting bot plays from the current screen to the level's end
+//   screenshot FILE         run one frame and write it as a PNG (a window's run only)
 //
 // Queries: scene, timescale, memory (resident KB), active OBJECT, count NAME (objects so named), text OBJECT, pref KEY, field OBJECT COMPONENT FIELD,
 // event NAME, log LEVEL TEXT, ads REQUEST INDEX (requests the local ad provider got). OBJECT is a
