@@ -22,6 +22,7 @@
 #include "game/actioncam/AS_Bullet.h"
 #include "game/actioncam/bulletDetector.h"
 #include "game/actioncam/follow.h"
+#include "game/levelplay/GamePlay_UI_Handler.h"
 #include "game/levelplay/TimeManager.h"
 #include "game/weapon/CharacterMotor.h"
 #include "game/weapon/FPSController.h"
@@ -86,8 +87,11 @@ void Gun::onFrame() {
     // A zoom from the button or the wheel moves the slider along (a step of 0 would unzoom).
     if (Zooming && IndexZoom > 0 && mainSlider) mainSlider->setValue(float(IndexZoom));
     // The overlays follow the zoom whatever zoomed it (button, wheel, touch or slider); during a
-    // follow shot they stay hidden.
-    if (Active && NormalCamera && NormalCamera->enabled()) {
+    // follow shot and under the level's result panel they stay hidden.
+    if (GamePlay_UI_Handler::resultShown()) {
+        showGraphic(crossHairOwnUse, false);
+        showGraphic(simpleAim, false);
+    } else if (Active && NormalCamera && NormalCamera->enabled()) {
         showGraphic(crossHairOwnUse, Zooming);
         showGraphic(simpleAim, !Zooming);
     }

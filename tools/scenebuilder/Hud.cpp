@@ -193,7 +193,8 @@ Obj loadingPanel() {
 Obj buildHud(const char* hud) {
     g_hud = hud;
     Obj canvas("Canvas");
-    canvas.layer(kUiLayer).comp("RectTransform").comp("Canvas", rec({{"sortingOrder", 0}}));
+    // Over the aim display and the radar, so its panels cover the crosshair and the aim's labels.
+    canvas.layer(kUiLayer).comp("RectTransform").comp("Canvas", rec({{"sortingOrder", 2}}));
     canvas.child(fill("BloodImage").active(false).comp("Image", image(ws::Color{0.55f, 0, 0, 0.38f}, nullptr, false, false)));
     canvas.child(topBar());
     canvas.child(gunBadge());
