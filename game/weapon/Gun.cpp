@@ -19,6 +19,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "game/actioncam/AS_ActionCamera.h"
 #include "game/actioncam/AS_Bullet.h"
 #include "game/actioncam/bulletDetector.h"
 #include "game/actioncam/follow.h"
@@ -144,7 +145,11 @@ void Gun::onLateFrame() {
         if (followCam) followCam->object().setParent(nullptr, true);
         camDetachChk = false;
     }
-    if (!follow::followChk || !bullet) {
+    // The view comes back once the bullet is gone, but not while the action camera still holds
+    // it (the hit in slow motion, a replay): its restore gives it back.
+    const AS_ActionCamera* action = AS_ActionCamera::instance.getOrNull();
+    const bool actionView = action && action->cameraTemp;
+    if ((!follow::followChk || !bullet) && !actionView) {
         if (NormalCamera && !NormalCamera->enabled()) {
             NormalCamera->setEnabled(true);
             if (gunCam) gunCam->setEnabled(true);

@@ -105,7 +105,7 @@ Obj shotFeedback() {
     o.comp("HitFeedback", rec({{"hitMarker", "HitMarker"}, {"killConfirm", "KillConfirm"}, {"killPoints", "KillPoints"}}));
     o.comp("LockIndicator", rec({{"crosshair", "AimCanvas/simpleAim"}, {"brackets", "LockBrackets"}, {"lockLabel", "LockLabel"}}));
     o.child(ui("HitMarker", {0, 0}, {88, 88}).active(false).comp("Image", image(ws::Color::white(), "hit_marker", false, false)));
-    Obj kill = ui("KillConfirm", {0, -128}, {260, 92});
+    Obj kill = ui("KillConfirm", {0, -160}, {260, 92});
     kill.active(false).comp("Image", image(kPanelTint, "panel", true, false));
     kill.child(ui("KillTitle", {0, 18}, {240, 34}).comp("Text", text("KILL CONFIRMED", 24, kGold, true)));
     kill.child(ui("KillPoints", {0, -16}, {240, 40}).comp("Text", text("", 34, kCream, true)));
@@ -198,8 +198,10 @@ Obj buildHud(const char* hud) {
     canvas.child(fill("BloodImage").active(false).comp("Image", image(ws::Color{0.55f, 0, 0, 0.38f}, nullptr, false, false)));
     canvas.child(topBar());
     canvas.child(gunBadge());
-    canvas.child(label("hitText", "HEAD SHOT", {0, 150}, {720, 80}, 58, ws::Color{1, 0.85f, 0.2f, 1}, true).active(false));
-    canvas.child(label("ScoreText", "$100", {0, 88}, {400, 60}, 44, ws::Color{0.55f, 1, 0.45f, 1}, true).active(false));
+    // The middle column, top to bottom: hit label, reward, the aim's HEAD/BODY, the score's own
+    // distance line (screen centre, 100 px tall), the aim's distance, the kill confirmation.
+    canvas.child(label("hitText", "HEAD SHOT", {0, 190}, {720, 80}, 58, ws::Color{1, 0.85f, 0.2f, 1}, true).active(false));
+    canvas.child(label("ScoreText", "$100", {0, 125}, {400, 60}, 44, ws::Color{0.55f, 1, 0.45f, 1}, true).active(false));
     Obj box = uiAt("CheckpointBox", {0.5f, 1}, {0, -110}, {820, 60});
     box.active(false).comp("Image", image(kPanelTint, "panel", true, false));
     box.child(ui("lastcheckpointtext", {0, 0}, {780, 50}).comp("Text", text("", 28, kCream, true)));
