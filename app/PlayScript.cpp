@@ -6,6 +6,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Transform.h"
 #include "engine/services/Analytics.h"
 #include "engine/platform/SimulatedAds.h"
 #include "engine/ui/Graphic.h"
@@ -463,7 +465,7 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
         const std::string& q = w[1];
         size_t args = 0;
         if (q == "scene" || q == "timescale" || q == "memory" || q == "draws") args = 0;
-        else if (q == "active" || q == "count" || q == "text" || q == "pref" || q == "event" || q == "gui") args = 1;
+        else if (q == "active" || q == "count" || q == "text" || q == "pref" || q == "event" || q == "gui" || q == "position") args = 1;
         else if (q == "log" || q == "ads" || q == "draws-within" || q == "enabled") args = 2;
         else if (q == "field") args = 3;
         else bad("unknown query '" + q + "'");
@@ -495,6 +497,13 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
         } else if (q == "active") {
             a.kind = Answer::Kind::Bool;
             a.flag = findTarget(m_engine, w[2], nullptr)->activeInHierarchy();
+        } else if (q == "position") {
+            // position OBJECT: where it stands in the world, to a centimetre.
+            const ws::Vec3 p = findTarget(m_engine, w[2], nullptr)->transform().position();
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "%.2f %.2f %.2f", double(p.x), double(p.y), double(p.z));
+            a.kind = Answer::Kind::Raw;
+            a.text = buf;
         } else if (q == "count") {
             a.kind = Answer::Kind::Number;
             a.number = double(m_engine.findAllNamed(w[2]).size());
