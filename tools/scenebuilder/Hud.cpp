@@ -79,6 +79,9 @@ Obj overlay(const std::string& name, ws::Vec2 frameSize, bool active) {
 // The score counter draws its own labels in the top-left corner (screen pixels, up to 320 wide
 // and 100 down); the top bar starts to its right so the two never meet, whatever the screen's scale.
 constexpr float kScoreClearance = 340;
+// The result panels' ad slot: the big banner goes top right, over the pause button the panel has
+// made idle, not top left where the score draws over it.
+constexpr int kPanelBanner = 1;
 
 Obj topBar() {
     Obj bar = fill("TopBar");
@@ -153,23 +156,24 @@ Obj pausePanel() {
 }
 
 Obj successPanel() {
-    Obj p = overlay("successPanel", {700, 470}, false);
-    p.comp("PanelAds", rec({{"BigBannerPostion", 0}}));  // the panel's ad slot
-    p.child(label("SuccessTitle", "MISSION COMPLETE", {0, 165}, {640, 60}, 46, kGold, true));
+    Obj p = overlay("successPanel", {640, 470}, false);
+    p.comp("PanelAds", rec({{"BigBannerPostion", kPanelBanner}}));
+    p.child(label("SuccessTitle", "MISSION COMPLETE", {0, 165}, {600, 60}, 46, kGold, true));
     for (int i = 0; i < 3; ++i)
         p.child(ui("SuccessStar_" + std::to_string(i), {float(i - 1) * 110.0f, i == 1 ? 70.0f : 55.0f}, {i == 1 ? 110.0f : 90.0f, i == 1 ? 110.0f : 90.0f})
                     .comp("Image", image(ws::Color::white(), "icon_star", false, false)));
-    p.child(label("SuccessInfo", "Clean hunt. The next level is open.", {0, -30}, {640, 40}, 26, kCream));
-    p.child(button("NextBtn", "NEXT", "OnTapNext", {-246, -140}, {156, 70}, 28));
-    p.child(button("ReplayBtn", "REPLAY", "Play", {-82, -140}, {156, 70}, 28, {0.5f, 0.5f}, "ActionCamera", "ShotReplay"));
-    p.child(button("SuccessRestartBtn", "RESTART", "OnTapRestart_Success", {82, -140}, {156, 70}, 28));
-    p.child(button("SuccessHomeBtn", "HOME", "OnTapHome", {246, -140}, {156, 70}, 28));
+    p.child(label("SuccessInfo", "Clean hunt. The next level is open.", {0, -30}, {600, 40}, 26, kCream));
+    // Four buttons inside the frame's border (the frame is 640 wide).
+    p.child(button("NextBtn", "NEXT", "OnTapNext", {-219, -140}, {136, 66}, 26));
+    p.child(button("ReplayBtn", "REPLAY", "Play", {-73, -140}, {136, 66}, 26, {0.5f, 0.5f}, "ActionCamera", "ShotReplay"));
+    p.child(button("SuccessRestartBtn", "RESTART", "OnTapRestart_Success", {73, -140}, {136, 66}, 26));
+    p.child(button("SuccessHomeBtn", "HOME", "OnTapHome", {219, -140}, {136, 66}, 26));
     return p;
 }
 
 Obj failedPanel() {
     Obj p = overlay("failedPanel", {620, 400}, false);
-    p.comp("PanelAds", rec({{"BigBannerPostion", 0}}));  // the panel's ad slot
+    p.comp("PanelAds", rec({{"BigBannerPostion", kPanelBanner}}));
     p.child(label("FailedTitle", "MISSION FAILED", {0, 140}, {560, 60}, 46, ws::Color{1, 0.45f, 0.35f, 1}, true));
     p.child(label("FailedInfo", "The herd got away this time.", {0, 55}, {560, 40}, 26, kCream));
     p.child(button("FailRestartBtn", "RESTART", "OnTapRestart", {0, -30}, {300, 70}));
