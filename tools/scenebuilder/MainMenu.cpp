@@ -242,12 +242,13 @@ ws::Data gunPanel() {
     Recs kids = {
         node("ShopHeader", {rt({0, 0}, {0, 96}, {0, 1}, V({1, 1}).d, V({0.5, 1}).d), image({0.04, 0.06, 0.05, 0.85})},
              {label("ShopTitle", "GUN SHOP", {0, 0}, {600, 96}, {44, kGold, 4, true})}),
-        button("ShopBack", "BACK", {110, -48}, {180, 60}, back, {.font = 26, .amin = {0, 1}}),
+        // Right of the corner the level selection's big banner takes (320 wide at 1280).
+        button("ShopBack", "BACK", {420, -48}, {160, 60}, back, {.font = 26, .amin = {0, 1}}),
         node("CashBox", {rt({-160, -48}, {260, 60}, {1, 1}), image({1, 1, 1, 0.95}, {.sprite = "panel", .kind = 1})},
              {node("CoinIcon", {rt({-92, 0}, {44, 44}), image(kWhite, {.sprite = "icon_coin", .raycast = false})}),
               label("cash", "$ 0", {24, 0}, {180, 50}, {30, kGold, 3, true})}),
         node("Showroom", {rt({-210, 40}, {780, 400}), image({1, 1, 1, 0.10}, {.raycast = false})},
-             {label("ShowroomHint", "Browse the rifles, buy one with your coins", {0, 175}, {700, 30}, {18, kGrey})}),
+             {label("ShowroomHint", "Browse the rifles, buy one with your coins", {0, -175}, {700, 30}, {18, kGrey})}),
         button("PrevBtn", "\u25C0", {-570, 40}, {80, 110}, {bind(kGun, "Guns_Selection", "PreviousModleBtn"), click()}, {.font = 40}),
         button("NextBtn", "\u25B6", {150, 40}, {80, 110}, {bind(kGun, "Guns_Selection", "NextModleBtn"), click()}, {.font = 40}),
     };
