@@ -1,5 +1,6 @@
 #include "game/actioncam/FollowSteps.h"
 
+#include "engine/physics/Collider.h"
 #include "engine/scene/Transform.h"
 #include "game/actioncam/AS_ActionCamera.h"
 #include "game/actioncam/AS_ActionPreset.h"
@@ -26,6 +27,13 @@ ws::Vec3 alongFlight(const AS_Bullet& bullet, ws::Vec3 offset) {
     return side * offset.x + up * (offset.y + kAboveFlight) - ahead * (offset.z + kBehindFlight);
 }
 
+/// From the hit zone's origin to its collider's middle: a zone riding a bone keeps its origin where
+/// the bone's pose put it, often far from the part it covers.
+ws::Vec3 toZoneMiddle(const AS_BulletHiter& target) {
+    const ws::Collider* zone = target.object().getComponent<ws::Collider>();
+    return zone ? zone->bounds().center - target.transform().position() : ws::Vec3{};
+}
+
 void rideBeside(AS_ActionCamera& c, AS_Bullet& bullet, float zoom, const FollowSteps& s) {
     c.ObjectLookAt = &bullet.object();
     c.Follow = true;
@@ -44,7 +52,9 @@ void trailTarget(AS_ActionCamera& c, AS_Bullet& bullet, AS_BulletHiter& target, 
     c.Slowmotion(kFollowSlow, 10);
     c.LengthMult = s.dist;
     c.SetPosition(besideBullet(bullet, zoom), c.Detected);
-    c.CameraOffset = alongFlight(bullet, s.detectOffset);
+    // Framed on the zone's middle: the look and the camera both move over from its origin.
+    c.LookAtOffset = toZoneMiddle(target);
+    c.CameraOffset = alongFlight(bullet, s.detectOffset) + c.LookAtOffset;
 }
 
 }  // namespace
@@ -66,6 +76,9 @@ void followHit(AS_ActionPreset& p, AS_Bullet& bullet, AS_BulletHiter& target, ws
     AS_ActionCamera& c = *p.ActionCam;
     c.ActionBullet(s.hitAction);
     c.ObjectLookAt = nullptr;
+    // The hit point is the middle now: the trail's shift toward the zone's middle goes.
+    c.CameraOffset = c.CameraOffset - c.LookAtOffset;
+    c.LookAtOffset = {};
     c.SlowmotionNow(s.hitSlow, s.hitSlowFor);
     c.Follow = true;
     c.lookAtPosition = point;
