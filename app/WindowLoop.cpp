@@ -36,7 +36,10 @@ int runWindowed(ws::Engine& engine, const GameOptions& opt) {
     ws::WindowInput input(opt.touch);
     input.setWindowHeight(window->height());
     ws::Input::state().setScreenSize({float(window->drawableWidth()), float(window->drawableHeight())});
-    window->addListener(&input);
+    // While the bot plays it holds the controls: the window's mouse and keys would steer its aim
+    // (a grab's warp alone moves the view), so they stay out and the pointer stays free.
+    const bool playerInput = !opt.autoplay;
+    if (playerInput) window->addListener(&input);
 
     if (auto* in = engine.module<ws::InputModule>()) in->setPump([&] { window->pumpEvents(); });
     auto* render = engine.addModule(std::make_unique<ws::RenderModule>(std::move(renderer), window.get()));
@@ -56,7 +59,7 @@ int runWindowed(ws::Engine& engine, const GameOptions& opt) {
         if (engine.quitRequested() || window->quitRequested()) return false;
         // The bot's run for a picture ends with it.
         if (opt.autoplay && !opt.screenshot.empty() && frames >= shotFrame) return false;
-        if (bool lock = ws::Input::state().cursorLocked() && !opt.touch; lock != relative) {
+        if (bool lock = ws::Input::state().cursorLocked() && !opt.touch && playerInput; lock != relative) {
             window->setRelativeMouse(lock);
             relative = lock;
         }
@@ -91,7 +94,7 @@ int runWindowed(ws::Engine& engine, const GameOptions& opt) {
     }
 
     if (auto* in = engine.module<ws::InputModule>()) in->setPump({});
-    window->removeListener(&input);
+    if (playerInput) window->removeListener(&input);
     return status;
 }
 
