@@ -248,7 +248,8 @@ ws::Data gunPanel() {
              {node("CoinIcon", {rt({-92, 0}, {44, 44}), image(kWhite, {.sprite = "icon_coin", .raycast = false})}),
               label("cash", "$ 0", {24, 0}, {180, 50}, {30, kGold, 3, true})}),
         node("Showroom", {rt({-210, 40}, {780, 400}), image({1, 1, 1, 0.10}, {.raycast = false})},
-             {label("ShowroomHint", "Browse the rifles, buy one with your coins", {0, -175}, {700, 30}, {18, kGrey})}),
+             // Along the top, right of the corner the big banner takes; the price and lock use the foot.
+             {label("ShowroomHint", "Browse the rifles, buy one with your coins", {120, 175}, {500, 30}, {18, kGrey})}),
         button("PrevBtn", "\u25C0", {-570, 40}, {80, 110}, {bind(kGun, "Guns_Selection", "PreviousModleBtn"), click()}, {.font = 40}),
         button("NextBtn", "\u25B6", {150, 40}, {80, 110}, {bind(kGun, "Guns_Selection", "NextModleBtn"), click()}, {.font = 40}),
     };
