@@ -14,7 +14,7 @@
 
 namespace wildscope {
 
-int runAutoplay(ws::Engine& engine, const AutoplayOptions& opt, std::ostream& out) {
+int runAutoplay(ws::Engine& engine, const AutoplayOptions& opt, std::ostream& out, const AutoplayFrame& frame) {
     // Every draw of the level and of the bot comes from here on out of the one seeded generator.
     ws::Random::seed(opt.seed);
     // The menu only opens levels up to the highest unlocked one.
@@ -36,7 +36,16 @@ int runAutoplay(ws::Engine& engine, const AutoplayOptions& opt, std::ostream& ou
     const double step = engine.fixedFrameStep() > 0 ? engine.fixedFrameStep() : 1.0 / 60;
     const long long most = (long long)(opt.giveUpAfter / step);
     long long frames = 0;
-    for (; frames < most && ref && !ref->finished() && !engine.quitRequested(); ++frames) engine.frame();
+    bool closed = false;
+    for (; frames < most && ref && !ref->finished() && !engine.quitRequested(); ++frames) {
+        if (!frame) {
+            engine.frame();
+        } else if (!frame()) {
+            closed = true;
+            break;
+        }
+    }
+    if (closed) out << "autoplay: the window stopped the run before the level's end (" << (ref ? ref->stage : "gone") << ")\n";
     if (!ref) {
         out << "autoplay: the bot is gone\n";
         return 1;

@@ -94,7 +94,10 @@ int runGame(const GameOptions& opt) {
         // The local ad provider stands in for the advertising SDK and draws its ads as overlays.
         ws::Ads::setSdk(engine.addModule(std::make_unique<ws::SimulatedAds>(ws::SimulatedAdsConfig::load(opt.contentDir + "/config/ads.json"))));
 
-        if (opt.autoplay) {
+        if (opt.autoplay && !opt.headless && (status = runWindowed(engine, opt)) >= 0) {
+            // the bot played in a window
+        } else if (opt.autoplay) {
+            if (!opt.headless) ws::Log::info("no display: the bot plays headless");
             engine.addModule(std::make_unique<ws::RenderModule>(ws::createNullRenderServer()));
             engine.setFixedFrameStep(opt.step > 0 ? opt.step : 1.0 / 60.0);
             AutoplayOptions ao;

@@ -23,7 +23,7 @@ struct GameOptions {
     std::string screenshot;
     int frames = 0;
     double seconds = 0;
-    bool autoplay = false;  ///< the hunting bot plays one level (headless)
+    bool autoplay = false;  ///< the hunting bot plays one level (in the window unless headless)
     int level = 0;
     std::uint32_t seed = 1;
 };

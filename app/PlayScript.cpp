@@ -6,6 +6,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Transform.h"
 #include "engine/services/Analytics.h"
 #include "engine/platform/SimulatedAds.h"
 #include "engine/ui/Graphic.h"
@@ -319,6 +321,15 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
         for (int i = 0; i < n && !m_engine.quitRequested(); ++i) m_engine.frame();
         return;
     }
+    if (cmd == "screenshot") {
+        // screenshot FILE: the next frame as a PNG (in a window; headless there is no picture).
+        need(1);
+        auto* render = m_engine.module<ws::RenderModule>();
+        if (render) render->requestScreenshot(w[1]);
+        m_engine.frame();
+        if (!render || !render->lastScreenshotSaved()) ws::Log::warning("play script: no picture written to " + w[1]);
+        return;
+    }
     if (cmd == "seconds") {
         need(1);
         double t = number(w[1]);
@@ -454,7 +465,7 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
         const std::string& q = w[1];
         size_t args = 0;
         if (q == "scene" || q == "timescale" || q == "memory" || q == "draws") args = 0;
-        else if (q == "active" || q == "count" || q == "text" || q == "pref" || q == "event" || q == "gui") args = 1;
+        else if (q == "active" || q == "count" || q == "text" || q == "pref" || q == "event" || q == "gui" || q == "position") args = 1;
         else if (q == "log" || q == "ads" || q == "draws-within" || q == "enabled") args = 2;
         else if (q == "field") args = 3;
         else bad("unknown query '" + q + "'");
@@ -486,6 +497,13 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
         } else if (q == "active") {
             a.kind = Answer::Kind::Bool;
             a.flag = findTarget(m_engine, w[2], nullptr)->activeInHierarchy();
+        } else if (q == "position") {
+            // position OBJECT: where it stands in the world, to a centimetre.
+            const ws::Vec3 p = findTarget(m_engine, w[2], nullptr)->transform().position();
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "%.2f %.2f %.2f", double(p.x), double(p.y), double(p.z));
+            a.kind = Answer::Kind::Raw;
+            a.text = buf;
         } else if (q == "count") {
             a.kind = Answer::Kind::Number;
             a.number = double(m_engine.findAllNamed(w[2]).size());

@@ -10,9 +10,11 @@
 //   aim OBJECT              turn the rig's view so the screen centre's ray meets OBJECT's collider
 //   print QUERY | expect QUERY VALUE
 //   autoplay LEVEL [SEED]   the hunting bot plays from the current screen to the level's end
+//   screenshot FILE         run one frame and write it as a PNG (a window's run only)
 //
-// Queries: scene, timescale, memory (resident KB), active OBJECT, count NAME (objects so named), text OBJECT, pref KEY, field OBJECT COMPONENT FIELD,
-// event NAME, log LEVEL TEXT, ads REQUEST INDEX (requests the local ad provider got). OBJECT is a
+// Queries: scene, timescale, memory (resident KB), active OBJECT, position OBJECT (world x y z),
+// count NAME (objects so named), text OBJECT, pref KEY, field OBJECT COMPONENT FIELD, event NAME,
+// log LEVEL TEXT, ads REQUEST INDEX (requests the local ad provider got). OBJECT is a
 // path from the scene root, a unique object name, or * for the one object that carries COMPONENT.
 // Texts go in double quotes with \" and \\ escapes.
 #pragma once

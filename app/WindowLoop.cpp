@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/Autoplay.h"
 #include "app/PlayScript.h"
 #include "engine/backends/GlRenderer.h"
 #include "engine/backends/SdlWindow.h"
@@ -13,6 +14,7 @@
 #include "engine/render/RenderServer.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/UiModule.h"
 #include "game/core/PlayerOptions.h"
 
@@ -34,17 +36,49 @@ int runWindowed(ws::Engine& engine, const GameOptions& opt) {
     ws::WindowInput input(opt.touch);
     input.setWindowHeight(window->height());
     ws::Input::state().setScreenSize({float(window->drawableWidth()), float(window->drawableHeight())});
-    window->addListener(&input);
+    // While the bot plays it holds the controls: the window's mouse and keys would steer its aim
+    // (a grab's warp alone moves the view), so they stay out and the pointer stays free.
+    const bool playerInput = !opt.autoplay;
+    if (playerInput) window->addListener(&input);
 
     if (auto* in = engine.module<ws::InputModule>()) in->setPump([&] { window->pumpEvents(); });
     auto* render = engine.addModule(std::make_unique<ws::RenderModule>(std::move(renderer), window.get()));
     render->server().setRenderScale(PlayerOptions::stored().renderScale());  // the rest was applied at start-up
-    // A screenshot run steps a fixed clock so the picture is the same every time.
-    engine.setFixedFrameStep(opt.screenshot.empty() ? 0.0 : opt.step);
+    // A screenshot run steps a fixed clock so the picture is the same every time; so does the bot,
+    // so its hunt in the window is the hunt it plays headless.
+    const bool fixedClock = !opt.screenshot.empty() || opt.autoplay;
+    engine.setFixedFrameStep(fixedClock ? opt.step : 0.0);
     const int shotFrame = opt.frames > 0 ? opt.frames : 3;
 
+    int frames = 0;
+    int pacedTo = 0;
+    bool relative = false;
+    // One frame of the window: the mouse mode and pacing the game asks for, a screenshot when its
+    // frame comes, then the game's frame. False once the game or the window wants to close.
+    auto tick = [&] {
+        if (engine.quitRequested() || window->quitRequested()) return false;
+        // The bot's run for a picture ends with it.
+        if (opt.autoplay && !opt.screenshot.empty() && frames >= shotFrame) return false;
+        if (bool lock = ws::Input::state().cursorLocked() && !opt.touch && playerInput; lock != relative) {
+            window->setRelativeMouse(lock);
+            relative = lock;
+        }
+        if (int fps = ws::Time::pacedFrameRate(); fps != pacedTo) {
+            window->setTargetFrameRate(fps);
+            pacedTo = fps;
+        }
+        if (!opt.screenshot.empty() && ++frames == shotFrame) render->requestScreenshot(opt.screenshot);
+        engine.frame();
+        return true;
+    };
+
     int status = 0;
-    if (!opt.play.empty()) {
+    if (opt.autoplay) {
+        AutoplayOptions ao;
+        ao.level = opt.level;
+        ao.seed = opt.seed;
+        status = runAutoplay(engine, ao, std::cout, tick);
+    } else if (!opt.play.empty()) {
         // Play the script in the window, then picture where it left the game.
         PlayScript script(engine, std::cout);
         status = script.runFile(opt.play);
@@ -55,26 +89,12 @@ int runWindowed(ws::Engine& engine, const GameOptions& opt) {
     } else {
         std::string first = !opt.scene.empty() ? opt.scene : (engine.buildList().empty() ? "" : engine.buildList().front());
         if (!engine.loadSceneNow(first) && !engine.loadSceneNow("MainMenu")) ws::Log::error("no scene to start with");
-        int frames = 0;
-        int pacedTo = 0;
-        bool relative = false;
-        while (!engine.quitRequested() && !window->quitRequested()) {
-            if (bool lock = ws::Input::state().cursorLocked() && !opt.touch; lock != relative) {
-                window->setRelativeMouse(lock);
-                relative = lock;
-            }
-            if (int fps = ws::Time::pacedFrameRate(); fps != pacedTo) {
-                window->setTargetFrameRate(fps);
-                pacedTo = fps;
-            }
-            if (!opt.screenshot.empty() && frames + 1 == shotFrame) render->requestScreenshot(opt.screenshot);
-            engine.frame();
-            if (!opt.screenshot.empty() && ++frames >= shotFrame) break;
-        }
+        while (tick())
+            if (!opt.screenshot.empty() && frames >= shotFrame) break;
     }
 
     if (auto* in = engine.module<ws::InputModule>()) in->setPump({});
-    window->removeListener(&input);
+    if (playerInput) window->removeListener(&input);
     return status;
 }
 

@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
         std::cerr << (levelGiven ? "--level" : "--seed") << " goes with --autoplay\n";
         return 2;
     }
-    // The bot plays headless; a script runs headless too, unless it is there to set up a screenshot in a window.
-    if (opt.autoplay || (!opt.play.empty() && opt.screenshot.empty())) opt.headless = true;
+    // A script runs headless, unless it is there to set up a screenshot in a window; the bot plays
+    // in the window unless told otherwise.
+    if (!opt.play.empty() && opt.screenshot.empty()) opt.headless = true;
     return wildscope::runGame(opt);
 }

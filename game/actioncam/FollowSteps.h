@@ -25,6 +25,8 @@ struct FollowSteps {
     float firstSlowFor = 10;
     /// Fraction of the camera distance.
     float dist = 0.1f;
+    /// Camera offsets of the ride and of the trail, in the flight's axes (x right, y up, z ahead),
+    /// from a point behind and above the bullet.
     ws::Vec3 firstOffset{-1, 0, 0};
     ws::Vec3 detectOffset{-1, 0, 0};
     float hitAction = 0.1f;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/actioncam/RayTarget.h"
@@ -20,6 +21,13 @@ void showText(const ws::Ref<ws::Text>& t, bool on) {
 }
 
 void camRAy::onFrame() {
+    // The labels read the player's view: while its camera is off (a follow shot, the action
+    // camera) they would float over another picture.
+    if (const auto* view = object().getComponent<ws::Camera>(); view && !view->enabled()) {
+        showText(showDistance, false);
+        showText(BodyDetectiontext, false);
+        return;
+    }
     ws::RaycastHit hit;
     const RaySight sight = lookAhead(*this, kRayLength, &hit, kIgnoreWalkThru);
     if (sight == RaySight::Nothing) return;

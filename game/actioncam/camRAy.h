@@ -1,6 +1,7 @@
 // The aim ray and aim display: every frame a ray from its object along its forward axis paints the
 // crosshair green and shows "HEAD" or "BODY" and the distance while it rests on a target, and red
-// on scenery (empty sky keeps the last state). Resting on a target raises the aim-lock flag.
+// on scenery (empty sky keeps the last state). Resting on a target raises the aim-lock flag. The
+// labels hide while the camera on its object is off.
 // Depends on AS_ActionPreset, follow, the hit receivers, the UI.
 #pragma once
 

@@ -33,8 +33,10 @@ void fpsDisplay::onDrawGui() {
     if (!m_shown) return;
     const ws::Vec2 s = ws::Input::screenSize();
     const int w = int(s.x), h = int(s.y);
-    ws::GuiStyle style{fontSizeFor(h), ws::Color::white(), ws::TextAnchor::UpperLeft};
-    ws::Gui::label(ws::Vec4{0, 0, float(w), float(bandFor(h))}, format(deltaTime), style);
+    // Along the bottom edge: the top-left corner is the score's and the top band the HUD bar's.
+    const int font = fontSizeFor(h), band = bandFor(h);
+    ws::GuiStyle style{font, ws::Color::white(), ws::TextAnchor::LowerCenter};
+    ws::Gui::label(ws::Vec4{0, float(h - band - font), float(w), float(font)}, format(deltaTime), style);
 }
 
 void fpsDisplay::reflect(ws::TypeBuilder<fpsDisplay>& t) { t.field("deltaTime", &fpsDisplay::deltaTime); }

@@ -1,4 +1,4 @@
-// Frame-time display for debugging: a smoothed frame time in the top band of the screen. Off
+// Frame-time display for debugging: a smoothed frame time along the bottom of the screen. Off
 // unless the stored setting asks for it; F3 toggles it while playing and stores the choice.
 #pragma once
 

@@ -183,6 +183,12 @@ void GamePlay_UI_Handler::Level_Failed() {
     logEvent("GP_Fail");
 }
 
+bool GamePlay_UI_Handler::resultShown() {
+    const GamePlay_UI_Handler* h = instance.getOrNull();
+    auto up = [](const ws::Ref<ws::SceneObject>& p) { return p && p->activeInHierarchy(); };
+    return h && (up(h->successPanel) || up(h->failedPanel));
+}
+
 void GamePlay_UI_Handler::OnTapPause() {
     ws::Time::setTimeScale(0);
     pausedPanel->setActive(true);

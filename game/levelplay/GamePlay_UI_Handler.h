@@ -78,6 +78,8 @@ public:
     void Wait();
     void Level_Completed();
     void Level_Failed();
+    /// The success or the failure panel of the live HUD is up; the aim overlays stay off under it.
+    static bool resultShown();
     void OnTapPause();
     void OnTapResume();
     void OnTapRestart();

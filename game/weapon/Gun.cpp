@@ -19,9 +19,11 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "game/actioncam/AS_ActionCamera.h"
 #include "game/actioncam/AS_Bullet.h"
 #include "game/actioncam/bulletDetector.h"
 #include "game/actioncam/follow.h"
+#include "game/levelplay/GamePlay_UI_Handler.h"
 #include "game/levelplay/TimeManager.h"
 #include "game/weapon/CharacterMotor.h"
 #include "game/weapon/FPSController.h"
@@ -86,8 +88,11 @@ void Gun::onFrame() {
     // A zoom from the button or the wheel moves the slider along (a step of 0 would unzoom).
     if (Zooming && IndexZoom > 0 && mainSlider) mainSlider->setValue(float(IndexZoom));
     // The overlays follow the zoom whatever zoomed it (button, wheel, touch or slider); during a
-    // follow shot they stay hidden.
-    if (Active && NormalCamera && NormalCamera->enabled()) {
+    // follow shot and under the level's result panel they stay hidden.
+    if (GamePlay_UI_Handler::resultShown()) {
+        showGraphic(crossHairOwnUse, false);
+        showGraphic(simpleAim, false);
+    } else if (Active && NormalCamera && NormalCamera->enabled()) {
         showGraphic(crossHairOwnUse, Zooming);
         showGraphic(simpleAim, !Zooming);
     }
@@ -140,7 +145,11 @@ void Gun::onLateFrame() {
         if (followCam) followCam->object().setParent(nullptr, true);
         camDetachChk = false;
     }
-    if (!follow::followChk || !bullet) {
+    // The view comes back once the bullet is gone, but not while the action camera still holds
+    // it (the hit in slow motion, a replay): its restore gives it back.
+    const AS_ActionCamera* action = AS_ActionCamera::instance.getOrNull();
+    const bool actionView = action && action->cameraTemp;
+    if ((!follow::followChk || !bullet) && !actionView) {
         if (NormalCamera && !NormalCamera->enabled()) {
             NormalCamera->setEnabled(true);
             if (gunCam) gunCam->setEnabled(true);

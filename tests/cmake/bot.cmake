@@ -8,7 +8,7 @@ endif()
 foreach(level ${WS_BOT_LEVELS})
   add_test(NAME bot.wins_level_${level}
     COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy
-      $<TARGET_FILE:wildscope> --autoplay --level ${level} --seed 7 --step 0.05
+      $<TARGET_FILE:wildscope> --headless --autoplay --level ${level} --seed 7 --step 0.05
       --data-dir ${CMAKE_CURRENT_BINARY_DIR}/playdata/bot_level_${level} --fresh)
   set_tests_properties(bot.wins_level_${level} PROPERTIES TIMEOUT 600)
 endforeach()
@@ -34,3 +34,17 @@ set_tests_properties(bot.second_run PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED bot
 add_test(NAME bot.refuses_a_missing_level COMMAND $<TARGET_FILE:wildscope> --autoplay --level 15)
 set_tests_properties(bot.refuses_a_missing_level PROPERTIES
   PASS_REGULAR_EXPRESSION "--level needs a level number from 0 to 14, not '15'")
+
+# In a real window the bot starts from the consent screen too and plays through the menus into the
+# hunt; the run stops at its screenshot (a whole hunt drawn in software costs too long for a test).
+find_program(WS_XVFB Xvfb)
+if(WS_XVFB)
+  add_test(NAME bot.plays_in_a_window
+    COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy LP_NUM_THREADS=1 SDL_VIDEODRIVER=x11
+      sh ${CMAKE_CURRENT_SOURCE_DIR}/cmake/with_xvfb.sh
+      $<TARGET_FILE:wildscope> --autoplay --level 0 --seed 7 --step 0.05 --size 320x180
+      --screenshot ${CMAKE_CURRENT_BINARY_DIR}/playdata/bot_window/window.png --frames 600
+      --data-dir ${CMAKE_CURRENT_BINARY_DIR}/playdata/bot_window --fresh)
+  set_tests_properties(bot.plays_in_a_window PROPERTIES TIMEOUT 120
+    PASS_REGULAR_EXPRESSION "screenshot written: .*the window stopped the run before the level's end \\(hunting\\)")
+endif()

@@ -460,6 +460,18 @@ bool lockBrackets(const std::string& dir) {
     return c.savePng(dir + "/lock_brackets.png");
 }
 
+// White, clear at the top and opaque at the foot: a veil that darkens toward the screen's edge
+// without a line where it starts.
+bool fade(const std::string& dir) {
+    constexpr int kHeight = 64;
+    Canvas c(4, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        const float t = float(y) / float(kHeight - 1);
+        for (int x = 0; x < 4; ++x) c.set(x, y, Color(1, 1, 1, t * t * (3 - 2 * t)));
+    }
+    return c.savePng(dir + "/fade.png");
+}
+
 bool generateTextures(const std::string& dir) {
     bool ok = true;
     ok = crosshair(dir) && ok;
@@ -481,6 +493,7 @@ bool generateTextures(const std::string& dir) {
     ok = radarArrow(dir) && ok;
     ok = hitMarker(dir) && ok;
     ok = lockBrackets(dir) && ok;
+    ok = fade(dir) && ok;
     return ok;
 }
 

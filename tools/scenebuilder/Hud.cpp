@@ -79,6 +79,9 @@ Obj overlay(const std::string& name, ws::Vec2 frameSize, bool active) {
 // The score counter draws its own labels in the top-left corner (screen pixels, up to 320 wide
 // and 100 down); the top bar starts to its right so the two never meet, whatever the screen's scale.
 constexpr float kScoreClearance = 340;
+// The result panels' ad slot: the big banner goes top right, over the pause button the panel has
+// made idle, not top left where the score draws over it.
+constexpr int kPanelBanner = 1;
 
 Obj topBar() {
     Obj bar = fill("TopBar");
@@ -105,7 +108,7 @@ Obj shotFeedback() {
     o.comp("HitFeedback", rec({{"hitMarker", "HitMarker"}, {"killConfirm", "KillConfirm"}, {"killPoints", "KillPoints"}}));
     o.comp("LockIndicator", rec({{"crosshair", "AimCanvas/simpleAim"}, {"brackets", "LockBrackets"}, {"lockLabel", "LockLabel"}}));
     o.child(ui("HitMarker", {0, 0}, {88, 88}).active(false).comp("Image", image(ws::Color::white(), "hit_marker", false, false)));
-    Obj kill = ui("KillConfirm", {0, -128}, {260, 92});
+    Obj kill = ui("KillConfirm", {0, -160}, {260, 92});
     kill.active(false).comp("Image", image(kPanelTint, "panel", true, false));
     kill.child(ui("KillTitle", {0, 18}, {240, 34}).comp("Text", text("KILL CONFIRMED", 24, kGold, true)));
     kill.child(ui("KillPoints", {0, -16}, {240, 40}).comp("Text", text("", 34, kCream, true)));
@@ -153,23 +156,24 @@ Obj pausePanel() {
 }
 
 Obj successPanel() {
-    Obj p = overlay("successPanel", {700, 470}, false);
-    p.comp("PanelAds", rec({{"BigBannerPostion", 0}}));  // the panel's ad slot
-    p.child(label("SuccessTitle", "MISSION COMPLETE", {0, 165}, {640, 60}, 46, kGold, true));
+    Obj p = overlay("successPanel", {640, 470}, false);
+    p.comp("PanelAds", rec({{"BigBannerPostion", kPanelBanner}}));
+    p.child(label("SuccessTitle", "MISSION COMPLETE", {0, 165}, {600, 60}, 46, kGold, true));
     for (int i = 0; i < 3; ++i)
         p.child(ui("SuccessStar_" + std::to_string(i), {float(i - 1) * 110.0f, i == 1 ? 70.0f : 55.0f}, {i == 1 ? 110.0f : 90.0f, i == 1 ? 110.0f : 90.0f})
                     .comp("Image", image(ws::Color::white(), "icon_star", false, false)));
-    p.child(label("SuccessInfo", "Clean hunt. The next level is open.", {0, -30}, {640, 40}, 26, kCream));
-    p.child(button("NextBtn", "NEXT", "OnTapNext", {-246, -140}, {156, 70}, 28));
-    p.child(button("ReplayBtn", "REPLAY", "Play", {-82, -140}, {156, 70}, 28, {0.5f, 0.5f}, "ActionCamera", "ShotReplay"));
-    p.child(button("SuccessRestartBtn", "RESTART", "OnTapRestart_Success", {82, -140}, {156, 70}, 28));
-    p.child(button("SuccessHomeBtn", "HOME", "OnTapHome", {246, -140}, {156, 70}, 28));
+    p.child(label("SuccessInfo", "Clean hunt. The next level is open.", {0, -30}, {600, 40}, 26, kCream));
+    // Four buttons inside the frame's border (the frame is 640 wide).
+    p.child(button("NextBtn", "NEXT", "OnTapNext", {-219, -140}, {136, 66}, 26));
+    p.child(button("ReplayBtn", "REPLAY", "Play", {-73, -140}, {136, 66}, 26, {0.5f, 0.5f}, "ActionCamera", "ShotReplay"));
+    p.child(button("SuccessRestartBtn", "RESTART", "OnTapRestart_Success", {73, -140}, {136, 66}, 26));
+    p.child(button("SuccessHomeBtn", "HOME", "OnTapHome", {219, -140}, {136, 66}, 26));
     return p;
 }
 
 Obj failedPanel() {
     Obj p = overlay("failedPanel", {620, 400}, false);
-    p.comp("PanelAds", rec({{"BigBannerPostion", 0}}));  // the panel's ad slot
+    p.comp("PanelAds", rec({{"BigBannerPostion", kPanelBanner}}));
     p.child(label("FailedTitle", "MISSION FAILED", {0, 140}, {560, 60}, 46, ws::Color{1, 0.45f, 0.35f, 1}, true));
     p.child(label("FailedInfo", "The herd got away this time.", {0, 55}, {560, 40}, 26, kCream));
     p.child(button("FailRestartBtn", "RESTART", "OnTapRestart", {0, -30}, {300, 70}));
@@ -193,12 +197,15 @@ Obj loadingPanel() {
 Obj buildHud(const char* hud) {
     g_hud = hud;
     Obj canvas("Canvas");
-    canvas.layer(kUiLayer).comp("RectTransform").comp("Canvas", rec({{"sortingOrder", 0}}));
+    // Over the aim display and the radar, so its panels cover the crosshair and the aim's labels.
+    canvas.layer(kUiLayer).comp("RectTransform").comp("Canvas", rec({{"sortingOrder", 2}}));
     canvas.child(fill("BloodImage").active(false).comp("Image", image(ws::Color{0.55f, 0, 0, 0.38f}, nullptr, false, false)));
     canvas.child(topBar());
     canvas.child(gunBadge());
-    canvas.child(label("hitText", "HEAD SHOT", {0, 150}, {720, 80}, 58, ws::Color{1, 0.85f, 0.2f, 1}, true).active(false));
-    canvas.child(label("ScoreText", "$100", {0, 88}, {400, 60}, 44, ws::Color{0.55f, 1, 0.45f, 1}, true).active(false));
+    // The middle column, top to bottom: hit label, reward, the aim's HEAD/BODY, the score's own
+    // distance line (screen centre, 100 px tall), the aim's distance, the kill confirmation.
+    canvas.child(label("hitText", "HEAD SHOT", {0, 190}, {720, 80}, 58, ws::Color{1, 0.85f, 0.2f, 1}, true).active(false));
+    canvas.child(label("ScoreText", "$100", {0, 125}, {400, 60}, 44, ws::Color{0.55f, 1, 0.45f, 1}, true).active(false));
     Obj box = uiAt("CheckpointBox", {0.5f, 1}, {0, -110}, {820, 60});
     box.active(false).comp("Image", image(kPanelTint, "panel", true, false));
     box.child(ui("lastcheckpointtext", {0, 0}, {780, 50}).comp("Text", text("", 28, kCream, true)));

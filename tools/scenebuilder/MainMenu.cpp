@@ -242,12 +242,14 @@ ws::Data gunPanel() {
     Recs kids = {
         node("ShopHeader", {rt({0, 0}, {0, 96}, {0, 1}, V({1, 1}).d, V({0.5, 1}).d), image({0.04, 0.06, 0.05, 0.85})},
              {label("ShopTitle", "GUN SHOP", {0, 0}, {600, 96}, {44, kGold, 4, true})}),
-        button("ShopBack", "BACK", {110, -48}, {180, 60}, back, {.font = 26, .amin = {0, 1}}),
+        // Right of the corner the level selection's big banner takes (320 wide at 1280).
+        button("ShopBack", "BACK", {420, -48}, {160, 60}, back, {.font = 26, .amin = {0, 1}}),
         node("CashBox", {rt({-160, -48}, {260, 60}, {1, 1}), image({1, 1, 1, 0.95}, {.sprite = "panel", .kind = 1})},
              {node("CoinIcon", {rt({-92, 0}, {44, 44}), image(kWhite, {.sprite = "icon_coin", .raycast = false})}),
               label("cash", "$ 0", {24, 0}, {180, 50}, {30, kGold, 3, true})}),
         node("Showroom", {rt({-210, 40}, {780, 400}), image({1, 1, 1, 0.10}, {.raycast = false})},
-             {label("ShowroomHint", "Browse the rifles, buy one with your coins", {0, 175}, {700, 30}, {18, kGrey})}),
+             // Along the top, right of the corner the big banner takes; the price and lock use the foot.
+             {label("ShowroomHint", "Browse the rifles, buy one with your coins", {120, 175}, {500, 30}, {18, kGrey})}),
         button("PrevBtn", "\u25C0", {-570, 40}, {80, 110}, {bind(kGun, "Guns_Selection", "PreviousModleBtn"), click()}, {.font = 40}),
         button("NextBtn", "\u25B6", {150, 40}, {80, 110}, {bind(kGun, "Guns_Selection", "NextModleBtn"), click()}, {.font = 40}),
     };
@@ -336,11 +338,12 @@ ws::Data mainPanel() {
     const V title = {0.5, 1};
     Recs kids = {
         node("MenuFrame", {rt({0, -30}, {420, 470}), image({1, 1, 1, 0.92}, {.sprite = "panel", .kind = 1})}),
-        shining(plainButton("Playbtn", "PLAY", {0, 120}, {320, 68}, {menuCall("OnPlayButtonClicked")})),
-        shining(plainButton("RateBtn", "RATE US", {0, 35}, {320, 68}, {menuCall("OnRateButtonClicked")})),
-        shining(plainButton("Morebtn", "MORE GAMES", {0, -50}, {320, 68}, {menuCall("OnMoreButtonClicked")})),
-        shining(plainButton("PrivacyBtn", "PRIVACY", {0, -135}, {320, 68}, {menuCall("OnClickPrivacy")})),
-        shining(plainButton("ExitBtn", "EXIT", {0, -220}, {320, 68}, {menuCall("OnExit")})),
+        // Five buttons inside the frame's border, the last clear of its foot.
+        shining(plainButton("Playbtn", "PLAY", {0, 128}, {320, 64}, {menuCall("OnPlayButtonClicked")})),
+        shining(plainButton("RateBtn", "RATE US", {0, 48}, {320, 64}, {menuCall("OnRateButtonClicked")})),
+        shining(plainButton("Morebtn", "MORE GAMES", {0, -32}, {320, 64}, {menuCall("OnMoreButtonClicked")})),
+        shining(plainButton("PrivacyBtn", "PRIVACY", {0, -112}, {320, 64}, {menuCall("OnClickPrivacy")})),
+        shining(plainButton("ExitBtn", "EXIT", {0, -192}, {320, 64}, {menuCall("OnExit")})),
         // No banner and no icon ad over the privacy text.
         node("PrivacySubPanel", {rt({0, -30}, {640, 420}), image({1, 1, 1, 0.97}, {.sprite = "panel", .kind = 1}), comp("PrivacyPolicyAd")},
              {node("PrivacyTitle", {rt({0, -50}, {560, 60}, title), text("Privacy", {40, kGold, 4, true})}),
@@ -523,7 +526,8 @@ ws::Data canvas() {
     Recs kids = {
         // A light veil over the hunting ground behind, darker at the foot where the buttons sit.
         node("Background", {stretch(), image({0.04, 0.07, 0.05, 0.22})},
-             {node("Horizon", {rt({0, 0}, {0, 260}, {0, 0}, V({1, 0}).d, V({0.5, 0}).d), image({0.03, 0.05, 0.04, 0.4})})}),
+             {node("Horizon", {rt({0, 0}, {0, 300}, {0, 0}, V({1, 0}).d, V({0.5, 0}).d),
+                               image({0.03, 0.05, 0.04, 0.6}, {.sprite = "fade", .raycast = false})})}),
         node("Title", {rt({0, -70}, {900, 110}, top), text("WILDSCOPE", {78, kGold, 4, true})}),
         node("Subtitle", {rt({0, -140}, {900, 40}, top), text("<color=#B7D39A>Sniper Hunting</color>", {30, kWhite})}),
         mainPanel(),

@@ -263,6 +263,9 @@ Obj buildWeaponCanvas() {
                      .comp("Image", rec({{"color", ws::Color{1, 0.86f, 0.45f, 0.8f}}, {"raycastTarget", false}})));
     slider.child(ui("Handle", rectAt({0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {46, 30}))
                      .comp("Image", rec({{"color", ws::Color{1, 1, 1, 1}}, {"sprite", "button_normal"}, {"type", 1}, {"raycastTarget", false}})));
+    // The caption sits on a dark tag so it reads over snow as well as grass.
+    slider.child(ui("ZoomTag", rectAt({0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -6}, {76, 30}))
+                     .comp("Image", rec({{"color", ws::Color{0.05f, 0.06f, 0.05f, 0.6f}}, {"raycastTarget", false}})));
     slider.child(ui("ZoomLabel", rectAt({0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -8}, {80, 28}))
                      .comp("Text", rec({{"text", "ZOOM"}, {"fontSize", 18}, {"color", ws::Color{1, 0.95f, 0.82f, 1}}, {"alignment", 4},
                                         {"bold", true}, {"raycastTarget", false}})));

@@ -110,10 +110,15 @@ Obj aimDisplay() {
     aim.layer(kUiLayer).comp("RectTransform", anchored({0.5f, 0.5f}, {0, 0}, {56, 56}));
     aim.comp("Image", rec({{"color", ws::Color{1, 0, 0, 1}}, {"sprite", "crosshair"}, {"raycastTarget", false}}));
     canvas.child(aim);
-    canvas.child(uiText("BodyDetectiontext", {0.5f, 0.5f}, {0, 52}, {200, 36}, "BODY", 26, 4).active(false));
-    canvas.child(uiText("showDistance", {0.5f, 0.5f}, {0, -52}, {200, 32}, "0M", 22, 4).active(false));
-    // The help text area sits below the HUD's target counter, clear of the zoom slider.
-    Obj help = uiText("HowTo", {0, 1}, {110, -110}, {300, 170}, "", 14, 0);
+    // Clear of the score's distance line, which takes the 100 px across the screen centre.
+    canvas.child(uiText("BodyDetectiontext", {0.5f, 0.5f}, {0, 75}, {200, 36}, "BODY", 26, 4).active(false));
+    canvas.child(uiText("showDistance", {0.5f, 0.5f}, {0, -75}, {200, 32}, "0M", 22, 4).active(false));
+    // The help text area sits right of the zoom slider and below the score, whose lines take the
+    // top 100 screen pixels whatever the screen (160 canvas units is 107 px on a 480 px screen).
+    // A dark backing keeps the light text readable over the snow's sky.
+    canvas.child(Obj("HowToBacking").layer(kUiLayer).comp("RectTransform", anchored({0, 1}, {100, -154}, {350, 202}))
+                     .comp("Image", rec({{"color", ws::Color{0, 0, 0, 0.35f}}, {"sprite", "panel"}, {"type", 1}, {"raycastTarget", false}})));
+    Obj help = uiText("HowTo", {0, 1}, {110, -160}, {330, 190}, "", 17, 0);
     help.comp("HowTo", rec({{"presetname", "Preset 0"}, {"actioncam", "ActionCamera"}}));
     canvas.child(help);
     return canvas;

@@ -1,7 +1,7 @@
 // ws_scenebuilder: writes every generated scene and prefab into the content folder: the gameplay
-// scene (content/scenes/Game_Play.json) with the models and materials it uses, the main menu with
-// the gun specification prefab, the rewards screen, the two small screens between them, and the
-// rifles' models and prefabs.
+// scene (content/scenes/Game_Play.json) with the models and materials it uses, the consent screen,
+// the main menu with the gun specification prefab, the rewards screen, the two small screens
+// between them, and the rifles' models and prefabs.
 //
 //   build/tools/scenebuilder/ws_scenebuilder --content content
 //
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tools/scenebuilder/Assets.h"
+#include "tools/scenebuilder/ConsentScene.h"
 #include "tools/scenebuilder/Hud.h"
 #include "tools/scenebuilder/HubScenes.h"
 #include "tools/scenebuilder/Radar.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     ok &= writeMainMenu(content);
     ok &= writeSpinWheel(content);
     ok &= writeHubScenes(content);
+    ok &= writeConsentScene(content);
     std::cout << (ok ? "wrote " : "failed to write ") << "the scenes and prefabs under " << content << "\n";
     return ok ? 0 : 1;
 }
