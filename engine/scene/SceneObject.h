@@ -38,7 +38,7 @@ public:
         int clamped = l < 0 ? 0 : (l > 31 ? 31 : l);
         if (clamped == m_layer) return;
         m_layer = clamped;
-        m_transform.hierarchyChanged();
+        m_transform.layerChanged();
     }
 
     bool activeSelf() const { return m_activeSelf; }
