@@ -67,7 +67,8 @@ void Transform::markDirty() {
     m_rotationDirty = true;
     ++m_version;
     if (m_moves) m_moves->moved.push_back(m_moveSlot);
-    for (TransformObserver* o : m_observers) o->transformChanged(*this);
+    if (m_observed)
+        for (TransformObserver* o : m_observers) o->transformChanged(*this);
     // Ask for every child at once, so their misses overlap instead of coming one by one.
     const auto& children = m_owner->children();
     for (const auto& ch : children) __builtin_prefetch(&ch->transform());
@@ -76,9 +77,13 @@ void Transform::markDirty() {
 
 void Transform::addObserver(TransformObserver* o) {
     if (std::find(m_observers.begin(), m_observers.end(), o) == m_observers.end()) m_observers.push_back(o);
+    m_observed = true;
 }
 
-void Transform::removeObserver(TransformObserver* o) { std::erase(m_observers, o); }
+void Transform::removeObserver(TransformObserver* o) {
+    std::erase(m_observers, o);
+    m_observed = !m_observers.empty();
+}
 
 void Transform::setPosition(Vec3 world) {
     Transform* p = parent();

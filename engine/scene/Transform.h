@@ -141,6 +141,7 @@ private:
     SceneObject* m_owner;
     mutable bool m_dirty = true;
     mutable bool m_rotationDirty = true;  // rotation and scale: renderers read only the matrix
+    bool m_observed = false;              // !m_observers.empty(), on this line rather than the next
     std::uint32_t m_version = 1;
     std::uint32_t m_moveSlot = 0;
     MoveList* m_moves = nullptr;
