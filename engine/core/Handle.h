@@ -80,6 +80,9 @@ public:
     /// The handle of a live slot by index (for objects found by position).
     Id handleAt(std::uint32_t index) const { return Id(index, m_slots[index].generation); }
 
+    /// Where slot `index` (< capacity()) lies, live or not: for prefetching a walk by index.
+    const void* slotAddress(std::uint32_t index) const { return &m_slots[index]; }
+
     /// Calls f(Id, T&) for every live object in slot order.
     template <class F>
     void forEach(F&& f) {

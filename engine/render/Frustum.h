@@ -16,7 +16,11 @@ public:
     bool intersectsSphere(Vec3 center, float radius) const;
 
 private:
-    Vec4 m_planes[6];
+    // The six planes by component, plus the normals' magnitudes for box radii, padded to eight
+    // with planes nothing is behind: a box test is then two straight vector passes.
+    static constexpr int kLanes = 8;
+    float m_x[kLanes]{}, m_y[kLanes]{}, m_z[kLanes]{}, m_w[kLanes]{};
+    float m_ax[kLanes]{}, m_ay[kLanes]{}, m_az[kLanes]{};
 };
 
 /// Box around a local box moved by `world`.

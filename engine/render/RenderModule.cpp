@@ -153,13 +153,13 @@ void RenderProxy::transformChanged(Transform&) {
     if (m_module) m_module->queue(*this, MovedOnly);
 }
 
-void RenderProxy::movesGoTo(InstanceId id, int layer) {
-    if (m_module) m_module->setMoveTarget(*this, id, layer);
+void RenderProxy::movesGoTo(InstanceId id) {
+    if (m_module) m_module->setMoveTarget(*this, id);
 }
 
-void RenderModule::setMoveTarget(RenderProxy& p, InstanceId id, int layer) {
+void RenderModule::setMoveTarget(RenderProxy& p, InstanceId id) {
     if (!p.m_onMoveList) return;
-    m_moveTargets[p.m_slot] = {p.m_transform, id, layer};
+    m_moveTargets[p.m_slot] = {p.m_transform, id};
 }
 
 void RenderModule::enlist(RenderProxy& p, Transform& t) {
@@ -237,13 +237,14 @@ void RenderModule::pushChanges() {
     const std::vector<uint32_t>& moves = m_moves.moved;
     const size_t all = m_all.size();
     for (size_t i = 0; i < moves.size(); ++i) {
-        if (i + 6 < moves.size() && moves[i + 6] < all)
-            if (const Transform* t = m_moveTargets[moves[i + 6]].transform)
-                for (int line = 0; line < 4; ++line) __builtin_prefetch(reinterpret_cast<const char*>(t) + 64 * line - 64);
-        const uint32_t slot = moves[i];
+        if (i + 6 < moves.size())
+            if (const uint32_t ahead = moves[i + 6] & ~MoveList::kRelayered; ahead < all)
+                if (const Transform* t = m_moveTargets[ahead].transform)
+                    for (int line = 0; line < 3; ++line) __builtin_prefetch(reinterpret_cast<const char*>(t) + 64 * line);
+        const uint32_t slot = moves[i] & ~MoveList::kRelayered;
         if (slot >= all) continue;  // its proxy left meanwhile
         if (const MoveTarget& m = m_moveTargets[slot];
-            m.instance && m.layer == m.transform->object().layer() && m_server->setInstanceTransform(m.instance, m.transform->localToWorld()))
+            !(moves[i] & MoveList::kRelayered) && m.instance && m_server->setInstanceTransform(m.instance, m.transform->localToWorld()))
             continue;
         RenderProxy* p = m_all[slot];
         if (p->m_changes) p->m_changes |= RenderProxy::MovedOnly;

@@ -78,7 +78,7 @@ private:
     void enlist(RenderProxy& p, Transform& t);
     void withdraw(RenderProxy& p, bool release);
     void stopHearing(RenderProxy& p);
-    void setMoveTarget(RenderProxy& p, InstanceId id, int layer);
+    void setMoveTarget(RenderProxy& p, InstanceId id);
     void queue(RenderProxy& p, uint8_t change);
     void pushChanges();
     template <class A, class Id>
@@ -97,11 +97,10 @@ private:
     std::vector<RenderProxy*> m_changed;    // waiting for the next pass (null: left meanwhile)
     MoveList m_moves;                       // slots in m_all of proxies whose transform moved
     // Per slot in m_all: the instance a move alone rewrites, when the proxy named one, so a move
-    // never has to visit the proxy itself.
+    // never has to visit the proxy itself (nor its object: a new layer is flagged in the list).
     struct MoveTarget {
         Transform* transform = nullptr;
         InstanceId instance;
-        int layer = 0;  // as last pushed: a new layer needs the whole push
     };
     std::vector<MoveTarget> m_moveTargets;
     std::unordered_map<uint64_t, Ref<Renderer>> m_byInstance;

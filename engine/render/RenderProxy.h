@@ -38,8 +38,8 @@ protected:
     void withdraw();
     RenderModule* renderModule() const { return m_module; }
     /// A move alone only needs instance `id` of the module's server to take the transform's new
-    /// matrix, while the object stays on `layer`; the module then does that without calling push.
-    void movesGoTo(InstanceId id, int layer);
+    /// matrix; the module then does that without calling push (a new layer still calls it).
+    void movesGoTo(InstanceId id);
 
     enum Change : uint8_t { MovedOnly = 1, Everything = 2 };
     /// Creates or updates its server objects; `changes` says whether only the transform moved.

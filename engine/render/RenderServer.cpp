@@ -824,22 +824,30 @@ void RenderServer::cullInstances(ViewState& v, bool full, const CameraDesc& cam,
     };
     auto consider = [&](uint32_t index, const InstanceRecord* r, uint32_t generation) {
         ++m_cullTests;
-        ViewState::Seen now;
+        // Plain values, not a Seen on the stack: the compiler compares a struct's first fields
+        // as one word, and reading that back over two smaller writes stalls store forwarding.
+        bool in = false;
+        uint32_t gen = 0;
+        uint64_t group = 0;
+        int64_t triangles = 0;
         if (r && r->desc.visible) {
             if (const MeshRecord* mesh = meshRecord(r->desc.mesh)) {
                 refreshBounds(const_cast<InstanceRecord&>(*r));
-                if (passes(r->desc.layer, r->worldBounds))
-                    now = {true, generation, drawGroup(r->desc.material, r->desc.mesh), int64_t(mesh->data.triangleCount())};
+                if (passes(r->desc.layer, r->worldBounds)) {
+                    in = true;
+                    gen = generation;
+                    group = drawGroup(r->desc.material, r->desc.mesh);
+                    triangles = int64_t(mesh->data.triangleCount());
+                }
             }
         }
         ViewState::Seen& s = v.seen[index];
-        // Field by field: comparing the whole freshly written struct stalls on store forwarding.
-        const bool same = (s.in == now.in) & (s.generation == now.generation) & (s.group == now.group) & (s.triangles == now.triangles);
+        const bool same = (s.in == in) & (s.generation == gen) & (s.group == group) & (s.triangles == triangles);
         if (same) return;
-        if (s.in != now.in || s.generation != now.generation) v.listDirty = true;
+        if (s.in != in || s.generation != gen) v.listDirty = true;
         drop(s);
-        if (!now.in) return;
-        s = now;
+        if (!in) return;
+        s = {true, gen, group, triangles};
         ++m_groupCounts[s.group];
         v.instanceTriangles += s.triangles;
     };
@@ -850,7 +858,18 @@ void RenderServer::cullInstances(ViewState& v, bool full, const CameraDesc& cam,
         m_instances.forEach([&](InstanceId id, const InstanceRecord& r) { consider(id.index(), &r, id.generation()); });
     } else {
         v.seen.resize(m_instances.capacity());
-        for (uint32_t index : m_touched) {
+        // The records were written early in the frame and have left the cache since: ask for
+        // those a few ahead, with what this view saw of them.
+        for (size_t k = 0; k < m_touched.size(); ++k) {
+            if (k + 8 < m_touched.size())
+                if (const uint32_t ahead = m_touched[k + 8]; ahead < v.seen.size()) {
+                    const char* rec = static_cast<const char*>(m_instances.slotAddress(ahead));
+                    __builtin_prefetch(rec);
+                    __builtin_prefetch(rec + 64);
+                    __builtin_prefetch(rec + sizeof(InstanceRecord) - 1);
+                    __builtin_prefetch(&v.seen[ahead]);
+                }
+            const uint32_t index = m_touched[k];
             if (index >= v.seen.size()) continue;
             InstanceId id = m_instances.handleAt(index);
             consider(index, m_instances.get(id), id.generation());
@@ -1013,21 +1032,25 @@ void RenderServer::updateVisibleUnion() {
     m_changes.becameInvisible.clear();
     if (!m_unionDirty) return;
     m_unionDirty = false;
-    std::vector<InstanceId> now;
+    // One camera, as in play: its own list is the union, read where it is.
+    const std::vector<InstanceId>* now = &m_unionScratch;
     if (m_views.size() == 1) {
-        now = m_views[0]->view.instances;
+        now = &m_views[0]->view.instances;
     } else {
+        m_unionScratch.clear();
+        std::vector<InstanceId> merged;
         for (const auto& v : m_views) {
-            std::vector<InstanceId> merged;
-            std::set_union(now.begin(), now.end(), v->view.instances.begin(), v->view.instances.end(), std::back_inserter(merged), ByIndex{});
-            now.swap(merged);
+            merged.clear();
+            std::set_union(m_unionScratch.begin(), m_unionScratch.end(), v->view.instances.begin(), v->view.instances.end(),
+                           std::back_inserter(merged), ByIndex{});
+            m_unionScratch.swap(merged);
         }
     }
-    std::set_difference(now.begin(), now.end(), m_visibleUnion.begin(), m_visibleUnion.end(),
+    std::set_difference(now->begin(), now->end(), m_visibleUnion.begin(), m_visibleUnion.end(),
                         std::back_inserter(m_changes.becameVisible), ByIndex{});
-    std::set_difference(m_visibleUnion.begin(), m_visibleUnion.end(), now.begin(), now.end(),
+    std::set_difference(m_visibleUnion.begin(), m_visibleUnion.end(), now->begin(), now->end(),
                         std::back_inserter(m_changes.becameInvisible), ByIndex{});
-    m_visibleUnion.swap(now);
+    m_visibleUnion.assign(now->begin(), now->end());
 }
 
 std::vector<const CameraView*> RenderServer::cameraViews() const {

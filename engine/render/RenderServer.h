@@ -391,6 +391,7 @@ private:
     bool m_terrainsChanged = true;
     bool m_unionDirty = true;
     std::vector<InstanceId> m_visibleUnion;  // byIndex order
+    std::vector<InstanceId> m_unionScratch;  // several cameras' lists merged, kept for its memory
     VisibilityChanges m_changes;
     RenderStats m_stats;
     int m_cullTests = 0;

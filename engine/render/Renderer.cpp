@@ -57,12 +57,12 @@ void Renderer::push(RenderModule& m, uint8_t changes) {
         m_instance = s.createInstance(d);
         m.mapInstance(m_instance, *this);
     }
-    movesGoTo(m_instance, m_layer);
+    movesGoTo(m_instance);
 }
 
 void Renderer::release(RenderModule& m) {
     if (!m_instance) return;
-    movesGoTo({}, 0);
+    movesGoTo({});
     m.server().freeInstance(m_instance);
     m.unmapInstance(m_instance);
     m_instance = {};

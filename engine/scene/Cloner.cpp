@@ -9,7 +9,7 @@ public:
     static std::unique_ptr<SceneObject> copyStructure(const SceneObject& src, CloneMap& map,
                                                       std::vector<std::pair<const Component*, Component*>>& comps) {
         auto dst = std::make_unique<SceneObject>(src.name());
-        dst->m_tag = src.m_tag;
+        dst->setTag(src.m_tag);
         dst->m_layer = src.m_layer;
         dst->m_activeSelf = src.m_activeSelf;
         dst->m_transform.setLocalPosition(src.m_transform.localPosition());

@@ -111,6 +111,11 @@ void Engine::callEach(FrameCallback which, Phase phase, void (Component::*callba
     mergeIncoming();
     const std::vector<Component*>& live = m_index.withCallback(which).live();
     for (size_t i = 0; i < live.size(); ++i) {
+        // Components and their objects lie all over the heap: ask a few ahead for the component,
+        // and nearer, for the object's active flag, so the misses overlap.
+        if (i + 8 < live.size()) __builtin_prefetch(live[i + 8]);
+        if (i + 4 < live.size())
+            if (const SceneObject* o = live[i + 4]->m_object) __builtin_prefetch(&o->m_activeInHierarchy);
         Component* c = live[i];
         if (c->m_started && c->isActiveAndEnabled()) guard(*c, phase, [c, callback] { (c->*callback)(); });
     }

@@ -33,6 +33,17 @@ public:
         for (size_t i = 0; i < comps.size(); ++i)
             if (comps[i].get() == &c) k.push_back(uint32_t(i));
         k.push_back(0);  // an object's own components come before its children's
+        return placed(o, k);
+    }
+    /// An object comes before its children (its key is a prefix of theirs).
+    std::vector<uint32_t> key(const SceneObject& o) {
+        std::vector<uint32_t> k;
+        return placed(o, k);
+    }
+
+private:
+    // Appends where `o` stands, from the bottom up, and turns the key the right way round.
+    std::vector<uint32_t>& placed(const SceneObject& o, std::vector<uint32_t>& k) {
         const SceneObject* x = &o;
         for (; x->parent(); x = x->parent()) k.push_back(1 + position(x->parent(), x, x->parent()->children()));
         bool persistent = x->persistent();
@@ -42,7 +53,6 @@ public:
         return k;
     }
 
-private:
     uint32_t position(const void* owner, const SceneObject* x, const std::vector<std::unique_ptr<SceneObject>>& list) {
         auto [it, fresh] = m_seen.try_emplace(owner);
         if (fresh)
@@ -56,39 +66,55 @@ private:
     std::unordered_map<const SceneObject*, uint32_t> m_positions;
 };
 
+// Sorts `items` into the order a depth-first walk of the scenes meets them, each once.
+template <class T>
+void sortInHierarchyOrder(std::vector<T*>& items, HierarchyOrder& order) {
+    std::vector<std::pair<std::vector<uint32_t>, T*>> keyed;
+    keyed.reserve(items.size());
+    for (T* x : items) keyed.emplace_back(order.key(*x), x);
+    std::sort(keyed.begin(), keyed.end());
+    keyed.erase(std::unique(keyed.begin(), keyed.end()), keyed.end());
+    items.clear();
+    for (auto& k : keyed) items.push_back(k.second);
+}
+
+bool inScenes(const SceneObject& o, const Scene* active, const Scene* persistent) {
+    const Scene* s = o.scene();
+    return s && (s == active || s == persistent);
+}
+
 }  // namespace
 
 std::vector<Component*> Engine::componentsInHierarchy(const TypeInfo& t, bool firstOnly) const {
     std::vector<Component*> found;
     const auto* added = m_index.addedOfType(t);
     if (!added) return found;
-    const Scene* persistentScene = m_persistentScene.get();
     for (const auto& r : *added) {
         Component* c = r.getOrNull();
-        if (!c || !c->object().alive()) continue;
-        const Scene* s = c->object().scene();
-        if (!s || (s != m_scene.get() && s != persistentScene)) continue;
+        if (!c || !c->object().alive() || !inScenes(c->object(), m_scene.get(), m_persistentScene.get())) continue;
         found.push_back(c);
     }
     if (found.size() < 2) return found;
     HierarchyOrder order(m_scene.get(), m_persistent);
-    std::vector<std::pair<std::vector<uint32_t>, Component*>> keyed;
-    keyed.reserve(found.size());
-    for (Component* c : found) keyed.emplace_back(order.key(*c), c);
-    if (firstOnly) {
-        auto first = std::min_element(keyed.begin(), keyed.end());
-        return {first->second};
-    }
-    std::sort(keyed.begin(), keyed.end());
-    for (size_t i = 0; i < keyed.size(); ++i) found[i] = keyed[i].second;
+    sortInHierarchyOrder(found, order);
+    if (firstOnly) found.resize(1);
     return found;
 }
 
 std::vector<SceneObject*> Engine::findObjectsWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    forEachObject([&](SceneObject& o) {
-        if (o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
-    });
+    if (tag == kUntagged) {
+        forEachObject([&](SceneObject& o) {
+            if (o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
+        });
+        return out;
+    }
+    // The few that carry the tag, in the loaded scenes, in the order a walk would meet them.
+    tagindex::collect(tag, out);
+    std::erase_if(out, [&](const SceneObject* o) { return !o->activeInHierarchy() || !inScenes(*o, m_scene.get(), m_persistentScene.get()); });
+    if (out.size() < 2) return out;
+    HierarchyOrder order(m_scene.get(), m_persistent);
+    sortInHierarchyOrder(out, order);
     return out;
 }
 

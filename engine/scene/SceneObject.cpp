@@ -5,6 +5,7 @@
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TagIndex.h"
 
 namespace ws {
 
@@ -16,6 +17,12 @@ SceneObject::~SceneObject() {
     // Components, then children, then the transform they may still read.
     m_components.clear();
     m_children.clear();
+}
+
+void SceneObject::setTag(std::string t) {
+    if (t == m_tag) return;
+    m_tag = std::move(t);
+    tagindex::tagged(*this);
 }
 
 void SceneObject::setActive(bool on) {

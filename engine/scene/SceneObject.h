@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Value.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/TagIndex.h"
 #include "engine/scene/Transform.h"
 
 namespace ws {
@@ -29,7 +30,7 @@ public:
     const Transform& transform() const { return m_transform; }
 
     const std::string& tag() const { return m_tag; }
-    void setTag(std::string t) { m_tag = std::move(t); }
+    void setTag(std::string t);
     bool compareTag(std::string_view t) const { return m_tag == t; }
     /// Layer 0..31; other values are clamped into range. A change reaches the transform's
     /// observers (render instances, colliders), which re-read the object as after a move.
@@ -38,7 +39,7 @@ public:
         int clamped = l < 0 ? 0 : (l > 31 ? 31 : l);
         if (clamped == m_layer) return;
         m_layer = clamped;
-        m_transform.hierarchyChanged();
+        m_transform.layerChanged();
     }
 
     bool activeSelf() const { return m_activeSelf; }
@@ -143,7 +144,7 @@ private:
     SceneObject* m_parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> m_children;
     Transform m_transform;
-    std::string m_tag = "Untagged";
+    std::string m_tag{kUntagged};
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
     bool m_destroyQueued = false;

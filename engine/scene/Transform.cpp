@@ -26,15 +26,16 @@ Mat4 localMatrix(Vec3 t, Quat q, Vec3 s) {
     return o;
 }
 
-// a * b for matrices whose last row is (0, 0, 0, 1), as every transform's is.
+// a * b for matrices whose last row is (0, 0, 0, 1), as every transform's is. Written column by
+// column over all four rows so that the compiler keeps each column in one vector register.
 Mat4 affineProduct(const Mat4& a, const Mat4& b) {
     Mat4 o;
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < 3; ++c) {
         const float bx = b.m[c * 4], by = b.m[c * 4 + 1], bz = b.m[c * 4 + 2];
-        const float bw = c == 3 ? 1.0f : 0.0f;
-        for (int r = 0; r < 3; ++r) o.m[c * 4 + r] = a.m[r] * bx + a.m[4 + r] * by + a.m[8 + r] * bz + a.m[12 + r] * bw;
-        o.m[c * 4 + 3] = bw;
+        for (int r = 0; r < 4; ++r) o.m[c * 4 + r] = a.m[r] * bx + a.m[4 + r] * by + a.m[8 + r] * bz;
     }
+    const float tx = b.m[12], ty = b.m[13], tz = b.m[14];
+    for (int r = 0; r < 4; ++r) o.m[12 + r] = a.m[r] * tx + a.m[4 + r] * ty + a.m[8 + r] * tz + a.m[12 + r];
     return o;
 }
 
@@ -66,7 +67,8 @@ void Transform::markDirty() {
     m_rotationDirty = true;
     ++m_version;
     if (m_moves) m_moves->moved.push_back(m_moveSlot);
-    for (TransformObserver* o : m_observers) o->transformChanged(*this);
+    if (m_observed)
+        for (TransformObserver* o : m_observers) o->transformChanged(*this);
     // Ask for every child at once, so their misses overlap instead of coming one by one.
     const auto& children = m_owner->children();
     for (const auto& ch : children) __builtin_prefetch(&ch->transform());
@@ -75,9 +77,13 @@ void Transform::markDirty() {
 
 void Transform::addObserver(TransformObserver* o) {
     if (std::find(m_observers.begin(), m_observers.end(), o) == m_observers.end()) m_observers.push_back(o);
+    m_observed = true;
 }
 
-void Transform::removeObserver(TransformObserver* o) { std::erase(m_observers, o); }
+void Transform::removeObserver(TransformObserver* o) {
+    std::erase(m_observers, o);
+    m_observed = !m_observers.empty();
+}
 
 void Transform::setPosition(Vec3 world) {
     Transform* p = parent();

@@ -34,6 +34,8 @@ protected:
 /// appends the slot it was given to `moved`, with no call and without touching the module's own
 /// objects. The module drains it once a frame; a slot can be listed more than once.
 struct MoveList {
+    /// Set on an entry when the object also changed layer, which needs more than a new matrix.
+    static constexpr std::uint32_t kRelayered = 1u << 31;
     std::vector<std::uint32_t> moved;
 };
 
@@ -113,6 +115,12 @@ public:
 
     /// The subtree's world pose changed from outside its local values (a new parent).
     void hierarchyChanged() { changed(); }
+    /// The object changed layer: its move list hears it whether or not the pose was dirty already,
+    /// so a module never has to read the layer back on every move.
+    void layerChanged() {
+        if (m_moves) m_moves->moved.push_back(m_moveSlot | MoveList::kRelayered);
+        changed();
+    }
 
 private:
     struct World {
@@ -133,6 +141,7 @@ private:
     SceneObject* m_owner;
     mutable bool m_dirty = true;
     mutable bool m_rotationDirty = true;  // rotation and scale: renderers read only the matrix
+    bool m_observed = false;              // !m_observers.empty(), on this line rather than the next
     std::uint32_t m_version = 1;
     std::uint32_t m_moveSlot = 0;
     MoveList* m_moves = nullptr;

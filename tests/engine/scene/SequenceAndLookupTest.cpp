@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "EngineFixture.h"
 
@@ -116,6 +117,45 @@ TEST_F(LookupTest, ByTypeParentsChildrenTagAndName) {
     EXPECT_EQ(engine->find("Hidden", true), hidden);
     EXPECT_EQ(root->find("Mid/Hidden"), hidden);
     (void)h;
+}
+
+// The tag index must give what a walk of the scenes gives, in the same order, whatever objects
+// are tagged, re-tagged, moved, switched off, cloned, kept across loads or destroyed meanwhile.
+TEST_F(LookupTest, ByTagAgreesWithAWalkOfTheScenesUnderRandomChanges) {
+    std::mt19937 rng(5);
+    auto pick = [&](size_t n) { return size_t(rng() % n); };
+    const char* tags[] = {"Enemy", "Player", "Untagged", "Prey"};
+    std::vector<ws::SceneObject*> objects;
+    auto walk = [&](std::string_view tag) {
+        std::vector<ws::SceneObject*> out;
+        engine->forEachObject([&](ws::SceneObject& o) {
+            if (o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
+        });
+        return out;
+    };
+    for (int step = 0; step < 600; ++step) {
+        std::erase_if(objects, [](ws::SceneObject* o) { return !o->alive(); });
+        ws::SceneObject* o = objects.empty() ? nullptr : objects[pick(objects.size())];
+        switch (objects.size() < 4 ? 0 : pick(8)) {
+            case 0: objects.push_back(engine->createObject("O", pick(2) && o ? o : nullptr)); break;
+            case 1: case 2: o->setTag(tags[pick(4)]); break;
+            case 3: o->setActive(!o->activeSelf()); break;
+            case 4: {
+                ws::SceneObject* p = objects[pick(objects.size())];
+                o->setParent(p == o || p->isChildOf(*o) ? nullptr : p, false);
+                break;
+            }
+            case 5: engine->destroy(o); break;
+            case 6:
+                if (ws::SceneObject* c = ws::instantiate(*o)) objects.push_back(c);
+                break;
+            default:
+                if (!o->parent() && pick(4) == 0) engine->dontDestroyOnLoad(*o);
+                else engine->frame();
+                break;
+        }
+        for (const char* t : tags) ASSERT_EQ(engine->findObjectsWithTag(t), walk(t)) << t << " at step " << step;
+    }
 }
 
 TEST_F(LookupTest, PrefabInstancesTakeTheirOverrides) {
