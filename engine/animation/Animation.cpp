@@ -109,7 +109,7 @@ void Animation::advance(float delta, float unscaledDelta, int poseInterval) {
     m_poseInterval = std::max(1, poseInterval);
     const bool due = ++m_poseTurn % unsigned(m_poseInterval) == 0;
     if (m_player.idle()) return;  // nothing would move, so skip the culling question too
-    bool write = due && (cullingType == AnimationCullingType::AlwaysAnimate || seenByCameras(object(), m_visible));
+    bool write = due && !holdPose && (cullingType == AnimationCullingType::AlwaysAnimate || seenByCameras(object(), m_visible));
     m_player.update(unscaledTime ? unscaledDelta : delta, object(), write, "Animation");
 }
 

@@ -52,6 +52,9 @@ public:
     /// camera's zoom) the pose is written every second frame, farther than twice it every fourth;
     /// times, fades and ends still run every frame. 0 (default): every frame.
     float poseLodDistance = 0;
+    /// Too far for its bones to show, as whoever drives the object judges: times, fades and ends
+    /// run, the pose is not written.
+    bool holdPose = false;
 
     /// Plays the default clip; false (with a warning) when there is none.
     bool play();

@@ -46,6 +46,8 @@ public:
     void remove(Animation& a);
     void add(Animator& a);
     void remove(Animator& a);
+    /// The cameras as the last animation phase found them (see PoseLod::viewDistance).
+    const PoseLod& poseLod() const { return m_lod; }
     /// Registered players and animators.
     int animationCount() const { return m_animations.count; }
     int animatorCount() const { return m_animators.count; }

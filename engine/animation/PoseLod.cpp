@@ -16,13 +16,19 @@ void PoseLod::refresh(const Engine& e) {
     }
 }
 
-int PoseLod::interval(Vec3 p, float lodDistance) const {
-    if (!(lodDistance > 0) || m_views.empty()) return 1;
+float PoseLod::viewDistance(Vec3 p) const {
+    if (m_views.empty()) return 0;
     float nearest = INFINITY;
     for (const View& v : m_views) {
         const float d = (p - v.position).length();
         if (d <= v.farClip) nearest = std::min(nearest, d * v.zoom);
     }
+    return nearest;
+}
+
+int PoseLod::interval(Vec3 p, float lodDistance) const {
+    if (!(lodDistance > 0) || m_views.empty()) return 1;
+    const float nearest = viewDistance(p);
     if (nearest <= lodDistance) return 1;
     return nearest <= 2 * lodDistance ? 2 : 4;
 }

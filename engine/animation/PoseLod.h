@@ -27,6 +27,9 @@ public:
     void refresh(const Engine& e);
     /// Frames between pose writes for a player at `p` with lod distance `lodDistance` (1, 2 or 4).
     int interval(Vec3 p, float lodDistance) const;
+    /// Metres from `p` to the nearest camera whose far plane reaches it, shortened by that
+    /// camera's zoom; infinite when none does, 0 without cameras.
+    float viewDistance(Vec3 p) const;
 
 private:
     std::vector<View> m_views;

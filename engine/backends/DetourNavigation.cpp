@@ -41,6 +41,7 @@ constexpr int kInitialCrowd = 256;
 // retargeting at once is planned over a few updates instead of in one long frame.
 constexpr int kPlanIterationsPerUpdate = 6000;
 constexpr int kSnapCost = 40;               // a destination's nearest-polygon search, in iterations
+constexpr int kLowDetailEvery = 4;          // a low-detail agent moves on every 4th update
 
 struct NavMeshDeleter {
     void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
@@ -189,6 +190,7 @@ private:
         Vec3 end{};                      // where the path ends (target, or nearest reachable point)
         std::vector<dtPolyRef> tail;     // polygons beyond the crowd's corridor
         float appliedSpeed = -1;         // max speed last given to the crowd
+        float lowDetailTime = 0;         // time gathered since a low-detail agent last moved
         mutable uint64_t remainingStamp = 0;
         mutable float remaining = 0;
     };
@@ -216,6 +218,7 @@ private:
     void installPath(Agent& a, dtCrowdAgent* ag, int n);
     void installCorridor(Agent& a, dtCrowdAgent* ag, const dtPolyRef* path, int n);
     void refillCorridor(Agent& a, dtCrowdAgent* ag);
+    void stepLowDetail(Agent& a, dtCrowdAgent* ag, float dt);
     float computeRemaining(const Agent& a, std::vector<Vec3>* corners) const;
     void invalidate(Agent& a) { a.remainingStamp = 0; }
 
@@ -231,6 +234,7 @@ private:
     std::deque<NavAgentId> m_planQueue;  // agents waiting for a path, oldest first
     Search m_search;
     int m_budget = kPlanIterationsPerUpdate;  // A* iterations left until the next update
+    std::vector<Agent*> m_lowDetail;          // hidden from the crowd during this update
     uint64_t m_stamp = 1;                     // bumped by every update
     std::vector<dtPolyRef> m_pathBuf = std::vector<dtPolyRef>(kMaxPathPolys);
     mutable std::vector<dtPolyRef> m_joinBuf;
@@ -879,7 +883,30 @@ void DetourNavigation::update(float dt) {
         }
     });
 
+    // Low-detail agents sit the crowd's step out (hidden from it, so nobody steers round them)
+    // and walk on their own below.
+    m_lowDetail.clear();
+    m_agents.forEach([&](NavAgentId, Agent& a) {
+        if (a.crowdIdx < 0 || !a.params.lowDetail) {
+            a.lowDetailTime = 0;
+            return;
+        }
+        dtCrowdAgent* ag = m_crowd->getEditableAgent(a.crowdIdx);
+        if (!ag->active) return;
+        ag->active = false;
+        m_lowDetail.push_back(&a);
+    });
     m_crowd->update(dt, nullptr);
+    for (Agent* a : m_lowDetail) {
+        dtCrowdAgent* ag = m_crowd->getEditableAgent(a->crowdIdx);
+        ag->active = true;
+        a->lowDetailTime += dt;
+        // Spread over the updates by slot, so they do not all move on the same one.
+        if ((m_stamp + uint64_t(a->crowdIdx)) % kLowDetailEvery == 0) {
+            stepLowDetail(*a, ag, a->lowDetailTime);
+            a->lowDetailTime = 0;
+        }
+    }
 
     m_agents.forEach([&](NavAgentId id, Agent& a) {
         if (a.crowdIdx < 0) return;
@@ -909,6 +936,38 @@ void DetourNavigation::update(float dt) {
         else if (a.arrived && rem > stop + kRearriveHysteresis)
             a.arrived = false;
     });
+}
+
+// Straight toward the next corner at the capped speed, kept on the mesh by the corridor.
+void DetourNavigation::stepLowDetail(Agent& a, dtCrowdAgent* ag, float dt) {
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING) return;
+    const bool moving = a.hasPath && !a.pending && !a.stopped && !a.arrived && ag->params.maxSpeed > 0 &&
+                        ag->targetState == DT_CROWDAGENT_TARGET_VALID;
+    dtVset(ag->dvel, 0, 0, 0);
+    dtVset(ag->vel, 0, 0, 0);
+    dtVset(ag->nvel, 0, 0, 0);
+    if (!moving) return;
+    if (ag->ncorners == 0)
+        ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
+                                                m_query.get(), &m_filter);
+    if (ag->ncorners == 0) return;
+    float dir[3];
+    dtVsub(dir, ag->cornerVerts, ag->npos);
+    dir[1] = 0;
+    const float len = dtVlen(dir);
+    if (len > 1e-4f) {
+        const float step = std::min(ag->params.maxSpeed * dt, len);
+        dtVscale(dir, dir, 1.0f / len);
+        float to[3];
+        dtVmad(to, ag->npos, dir, step);
+        if (ag->corridor.movePosition(to, m_query.get(), &m_filter)) dtVcopy(ag->npos, ag->corridor.getPos());
+        dtVscale(ag->vel, dir, ag->params.maxSpeed);
+        dtVcopy(ag->dvel, ag->vel);
+        dtVcopy(ag->nvel, ag->vel);
+    }
+    ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
+                                            m_query.get(), &m_filter);
+    invalidate(a);
 }
 
 // --- queries ---------------------------------------------------------------------------------

@@ -19,6 +19,7 @@ NavAgentParams NavMeshAgent::params() const {
     p.acceleration = acceleration;
     p.stoppingDistance = stoppingDistance;
     p.avoidance = avoidance;
+    p.lowDetail = lowDetail;
     return p;
 }
 
@@ -97,12 +98,17 @@ void NavMeshAgent::beforeStep(NavigationServer& s) {
 }
 
 void NavMeshAgent::place(const NavAgentState& st, const Terrain* terrain) {
-    if (updatePosition && st.onMesh) {
+    // A standing agent would only mark its object and colliders moved again.
+    const bool standing = m_hasWritten && st.position == m_placedFrom && baseOffset == m_placedOffset &&
+                          transform().position() == m_written;
+    if (updatePosition && st.onMesh && !standing) {
         Vec3 p = st.position;
         if (terrain) p.y = terrain->worldHeight(p);
         p.y += baseOffset;
         transform().setPosition(p);
         m_written = p;
+        m_placedFrom = st.position;
+        m_placedOffset = baseOffset;
         m_hasWritten = true;
     }
     if (updateRotation && st.heading != m_writtenHeading) {
@@ -180,6 +186,7 @@ void NavMeshAgent::reflect(TypeBuilder<NavMeshAgent>& t) {
         .field("height", &NavMeshAgent::height)
         .field("baseOffset", &NavMeshAgent::baseOffset)
         .field("avoidance", &NavMeshAgent::avoidance)
+        .field("lowDetail", &NavMeshAgent::lowDetail)
         .field("isStopped", &NavMeshAgent::isStopped)
         .field("updatePosition", &NavMeshAgent::updatePosition)
         .field("updateRotation", &NavMeshAgent::updateRotation)

@@ -30,6 +30,8 @@ public:
     float height = 2.0f;                ///< metres
     float baseOffset = 0.0f;            ///< the object stands this far above the surface, metres
     NavAvoidance avoidance = NavAvoidance::Low;  ///< quality of the steering round other agents
+    /// Cheap walking for agents far from the view (see NavAgentParams::lowDetail); keeps the path.
+    bool lowDetail = false;
     bool isStopped = false;             ///< held in place (keeps its path)
     bool updatePosition = true;         ///< move the transform
     bool updateRotation = true;         ///< turn the transform (yaw only)
@@ -92,6 +94,8 @@ private:
     bool m_pushedStopped = false;
     bool m_rotating = false;   // updateRotation as last seen
     Vec3 m_written{};          // last position written to the transform
+    Vec3 m_placedFrom{};       // the crowd's position it was worked out from
+    float m_placedOffset = 0;
     bool m_hasWritten = false;
     float m_writtenHeading = 0;
     bool m_warned = false;

@@ -118,6 +118,9 @@ struct NavAgentParams {
     float acceleration = 8.0f;          ///< m/s^2
     float stoppingDistance = 0.0f;      ///< stops when the rest of the path is this short, metres
     NavAvoidance avoidance = NavAvoidance::Low;  ///< quality of the steering round other agents
+    /// Far from anyone who could watch: walks its path straight from corner to corner in steps of
+    /// a few updates, at its top speed, neither avoiding nor avoided by other agents.
+    bool lowDetail = false;
     bool operator==(const NavAgentParams&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/AnimationModule.h"
 #include "engine/animation/AnimationState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -23,6 +24,8 @@ Tarvel_Animal_AI* aiOf(const ws::Ref<ws::SceneObject>& o) { return o ? o->getCom
 
 void Tarvel_Animal_AI::onCreate() {
     startPosition = transform().position();
+    // From the home point, so a scene thinks the same way on every run.
+    m_phase = int(std::fmod(std::abs(startPosition.x * 7.0f + startPosition.z * 13.0f), float(kFarThinkFrames)));
     grazeLength = grazeLengthMax > grazeLengthMin ? ws::Random::range(grazeLengthMin, grazeLengthMax) : grazeLengthMin;
 }
 
@@ -201,7 +204,12 @@ void Tarvel_Animal_AI::onFrame() {
     // Far animals, whose pose is written only every few frames, think on those frames, over the
     // time gathered since they last did.
     m_dt += ws::Time::deltaTime();
-    if (useAnimations && anim && anim->isActiveAndEnabled() && !anim->poseDue()) return;
+    updateBand();
+    if (m_far) {
+        if ((ws::Time::frameCount() + m_phase) % kFarThinkFrames != 0) return;
+    } else if (useAnimations && anim && anim->isActiveAndEnabled() && !anim->poseDue()) {
+        return;
+    }
     MainSystem();
     if (!object().activeInHierarchy()) return;
     CheckSystem();
@@ -210,6 +218,20 @@ void Tarvel_Animal_AI::onFrame() {
     if (inHerd && isAlpha == 0 && animalToFollow && agentOn() && (isFleeing || (predator() && !huntMode))) FollowAlpha();
     if (!herdList.empty() && int(herdList.size()) == maxPackSize) herdFull = true;
     m_dt = 0;
+}
+
+void Tarvel_Animal_AI::updateBand() {
+    const ws::AnimationModule* module = anim ? ws::AnimationModule::installed() : nullptr;
+    const float lod = anim ? anim->poseLodDistance : 0;
+    bool far = false;
+    if (module && lod > 0) {
+        const float d = module->poseLod().viewDistance(transform().position());
+        far = d > lod * (m_far ? kNearAgain : kFarBand);
+    }
+    if (far == m_far) return;
+    m_far = far;
+    if (anim) anim->holdPose = far;
+    if (navMeshAgent) navMeshAgent->lowDetail = far;
 }
 
 void Tarvel_Animal_AI::CheckSystem() {

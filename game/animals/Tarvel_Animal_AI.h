@@ -43,6 +43,12 @@ public:
     /// A new destination this close to the one the agent is on its way to keeps the old path:
     /// at least this many metres, or this share of the distance to it.
     static constexpr float kReplanSlack = 0.25f, kReplanSlackPerMetre = 0.05f;
+    /// Farther than this many pose lod distances from every view (a few pixels tall, its far mesh
+    /// drawn), an animal holds its pose, walks its path without the crowd and thinks on every
+    /// kFarThinkFrames-th frame over the time gathered since; it comes near again inside
+    /// kNearAgain of them.
+    static constexpr float kFarBand = 2.0f, kNearAgain = 1.8f;
+    static constexpr int kFarThinkFrames = 6;
 
     // Roles.
     int aggression = 1;       ///< 1 shy, 2 indifferent, 3 aggressive
@@ -211,7 +217,11 @@ private:
     void switchParts(bool on);
     void die();
     bool isFollower() const { return inHerd && animalToFollow; }
+    /// Far from every view (see kFarBand): tells the clip player and the agent.
+    void updateBand();
     bool m_culledOnce = false;
+    bool m_far = false;
+    int m_phase = 0;  // which of the far frames this animal thinks on
     std::optional<ws::Vec3> m_asked;  // the destination last given to the agent
     mutable std::optional<float> m_remaining;
     float m_dt = 0;  // game time this step of the behaviour covers

@@ -53,7 +53,10 @@ void MapMarker::onFrame() {
     MapCanvasController* radar = MapCanvasController::Instance();
     if (!radar) return;
     radar->checkIn(*this);
-    if (markerImage) markerImage->object().transform().setLocalRotation(ws::Quat::identity());
+    if (!markerImage) return;
+    // Kept upright against a turning radar; writing it unchanged would only mark the icon moved.
+    ws::Transform& t = markerImage->object().transform();
+    if (!(t.localRotation() == ws::Quat::identity())) t.setLocalRotation(ws::Quat::identity());
 }
 
 void MapMarker::onDisable() { hide(); }

@@ -99,6 +99,42 @@ TEST_F(DetourNavigationTest, AgentWalksRoundTheWallToItsDestination) {
     EXPECT_TRUE(nav->agentState(id).hasPath);
 }
 
+// Far agents walk without the crowd: still round the wall, no faster than their speed, and back
+// in the crowd when near again, on the same path; a crowd agent beside their way is not pushed.
+TEST_F(DetourNavigationTest, LowDetailAgentsWalkTheirPathWithoutTheCrowd) {
+    NavAgentParams far;
+    far.lowDetail = true;
+    NavAgentId id = nav->addAgent({10, 0, 30}, far);
+    NavAgentId stander = nav->addAgent({12, 0, 30}, NavAgentParams{});
+    const Vec3 standerAt = nav->agentState(stander).position;
+    const Vec3 goal{50, 0, 30};
+    ASSERT_TRUE(nav->setDestination(id, goal));
+    const float planned = nav->remainingDistance(id);
+    bool crossedWall = false, tooFast = false;
+    Vec3 last = nav->agentState(id).position;
+    int steps = 0;
+    float t = runUntil(*nav, 60, [&] { return nav->remainingDistance(id) == 0.0f; }, [&] {
+        Vec3 p = nav->agentState(id).position;
+        if (p.x > 28.6f && p.x < 31.4f && p.z > 9.6f && p.z < 50.4f) crossedWall = true;
+        if (flat(p, last) > 3.5f / 30 * 4 + 1e-3f) tooFast = true;
+        last = p;
+        // Near for a stretch in the middle of the walk.
+        if (++steps == 90) nav->setAgentParams(id, NavAgentParams{});
+        if (steps == 240) nav->setAgentParams(id, far);
+    });
+    NavAgentState s = nav->agentState(id);
+    EXPECT_LT(t, 60) << "did not arrive; remaining " << nav->remainingDistance(id);
+    EXPECT_GT(steps, 240);
+    EXPECT_FALSE(crossedWall);
+    EXPECT_FALSE(tooFast);
+    EXPECT_LT(planned / 3.5f, t);
+    EXPECT_LT(flat(s.position, goal), 0.15f);
+    EXPECT_NEAR(s.position.y, 0, 0.3f);
+    runUntil(*nav, 1, [] { return false; });
+    EXPECT_LT(nav->agentState(id).velocity.length(), 0.05f);
+    EXPECT_LT(flat(nav->agentState(stander).position, standerAt), 0.05f);
+}
+
 TEST_F(DetourNavigationTest, SecondBakeOfTheSameInputsLoadsTheCache) {
     std::string folder = freshFolder("cache");
     auto other = createDetourNavigation();

@@ -1,6 +1,11 @@
 #include "game/animals/Tarvel_Animal_AI.h"
 
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationModule.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderServer.h"
 #include "tests/game/animals/AnimalsFixture.h"
 
 namespace animals_test {
@@ -141,6 +146,44 @@ TEST_F(AnimalsTest, GrazingPausesLastTheSameAndWanderTargetsStayNearHome) {
     }
     seconds(20);
     EXPECT_LE(flat(deer->transform().position(), {50, 0, 50}), 15.0f);
+}
+
+// Far from every view an animal holds its pose, walks without the crowd and thinks a few times a
+// second over the time gathered since: its startle, flight and end of flight keep their timeline.
+// Seen from near again, all of it comes back.
+TEST_F(AnimalsTest, AFarAnimalThinksCoarselyOnTheSameTimelineAndComesBackNear) {
+    engine->addModule(std::make_unique<ws::AnimationModule>());
+    engine->addModule(std::make_unique<ws::RenderModule>(ws::createNullRenderServer()));
+    ws::SceneObject* eye = make("Camera");
+    eye->addComponent<ws::Camera>();
+    eye->transform().setPosition({0, 0, -100});
+    Tarvel_Animal_AI* deer = animal("Deer", {0, 0, 0}, [](Tarvel_Animal_AI& a) {
+        a.object().addComponent<ws::Animation>()->poseLodDistance = 20;
+    });
+    ws::SceneObject* p = player({0, 0, -8});
+    auto* anim = deer->object().getComponent<ws::Animation>();
+    engine->frames(3);
+    ASSERT_TRUE(deer->systemOn);
+    EXPECT_TRUE(anim->holdPose);
+    EXPECT_TRUE(deer->navMeshAgent->lowDetail);
+
+    deer->onTriggerEnter(col(*p));
+    EXPECT_TRUE(deer->isFrozen);
+    seconds(1.2);
+    EXPECT_FALSE(deer->isFrozen);
+    EXPECT_TRUE(deer->isFleeing);
+    seconds(2);
+    EXPECT_GT(flat(deer->transform().position(), p->transform().position()), 14.0f);
+    deer->onTriggerExit(col(*p));
+    seconds(4.8);
+    EXPECT_TRUE(deer->isFleeing);
+    seconds(0.5);
+    EXPECT_FALSE(deer->isFleeing);
+
+    eye->transform().setPosition(deer->transform().position() + ws::Vec3{0, 0, -10});
+    engine->frames(2);
+    EXPECT_FALSE(anim->holdPose);
+    EXPECT_FALSE(deer->navMeshAgent->lowDetail);
 }
 
 // A follower asks for its herd point every frame; it plans a new path only once that point has
