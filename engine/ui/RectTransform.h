@@ -37,6 +37,8 @@ public:
     Rect screenRect() const;
     /// The rectangle in its canvas's units (before the canvas scale).
     Rect canvasRect() const;
+    /// The rectangle in canvas units inside a parent rectangle `parent` (also in canvas units).
+    Rect rectWithin(const Rect& parent) const;
     /// The canvas this element belongs to (nearest ancestor), or nullptr.
     Canvas* canvas() const;
 

@@ -76,6 +76,10 @@ Rect RectTransform::canvasRect() const {
     if (prt) parent = prt->canvasRect();
     else if (Canvas* c = canvas()) { Vec2 s = c->size(); parent = {0, 0, s.x, s.y}; }
     else { Vec2 s = Input::screenSize(); parent = {0, 0, s.x, s.y}; }
+    return rectWithin(parent);
+}
+
+Rect RectTransform::rectWithin(const Rect& parent) const {
     float ax0 = parent.x + parent.width * anchorMin.x, ay0 = parent.y + parent.height * anchorMin.y;
     float ax1 = parent.x + parent.width * anchorMax.x, ay1 = parent.y + parent.height * anchorMax.y;
     Vec3 scl = transform().localScale();

@@ -97,23 +97,35 @@ std::vector<Canvas*> UiModule::canvasesInOrder() const {
 
 namespace {
 /// The rectangle clip below `o`: its own RectMask cuts the one from above.
-std::optional<Rect> rectClipBelow(const SceneObject& o, const RectTransform* rt, const std::optional<Rect>& above) {
+/// `known`: its screen rectangle when the caller has it already.
+std::optional<Rect> rectClipBelow(const SceneObject& o, const RectTransform* rt, const std::optional<Rect>& above,
+                                  const Rect* known = nullptr) {
     auto* mask = o.getComponent<RectMask>();
     if (!rt || !mask || !mask->enabled()) return above;
-    const Rect own = rt->screenRect();
+    const Rect own = known ? *known : rt->screenRect();
     return above ? intersect(*above, own) : own;
 }
 }  // namespace
 
 void UiModule::collect(SceneObject& o, int canvasOrder, const Affine2D& parentTransform, const Circle2D& parentClip,
-                       const std::optional<Rect>& parentRectClip, std::vector<UiDrawCommand>& out) const {
+                       const std::optional<Rect>& parentRectClip, const Layout& layout, std::vector<UiDrawCommand>& out) const {
     if (!o.activeInHierarchy()) return;
     RectTransform* rt = o.getComponent<RectTransform>();
+    // As RectTransform::screenRect works it out, from the rectangles of the walk so far.
+    Layout here = layout;
+    Canvas* own = o.getComponent<Canvas>();
+    if (own) {
+        const Vec2 s = own->size();
+        here.canvas = {0, 0, s.x, s.y};
+        here.scale = own->scaleFactor();
+    }
+    const Rect inCanvas = rt && !own ? rt->rectWithin(layout.parent) : here.canvas;
+    here.parent = inCanvas;
+    const Rect r{inCanvas.x * here.scale, inCanvas.y * here.scale, inCanvas.width * here.scale, inCanvas.height * here.scale};
     Affine2D xf = parentTransform;
     Circle2D clip = parentClip;
-    const std::optional<Rect> rectClip = rectClipBelow(o, rt, parentRectClip);
+    const std::optional<Rect> rectClip = rectClipBelow(o, rt, parentRectClip, &r);
     if (rt) {
-        const Rect r = rt->screenRect();
         // Most elements are not turned; skip the angle conversion for them.
         const Quat q = o.transform().localRotation();
         if (q.z != 0 || q.x != 0 || q.y != 0) {
@@ -129,7 +141,7 @@ void UiModule::collect(SceneObject& o, int canvasOrder, const Affine2D& parentTr
             auto* g = dynamic_cast<Graphic*>(comp.get());
             if (!g || !g->enabled() || !g->alive()) continue;
             UiDrawCommand cmd;
-            cmd.rect = rt->screenRect();
+            cmd.rect = r;
             cmd.color = g->color;
             cmd.canvasOrder = canvasOrder;
             cmd.rectClip = rectClip;
@@ -158,8 +170,7 @@ void UiModule::collect(SceneObject& o, int canvasOrder, const Affine2D& parentTr
                 cmd.rect.x += moved.x - mid.x;
                 cmd.rect.y += moved.y - mid.y;
                 cmd.text = txt->text;
-                Canvas* c = rt->canvas();
-                cmd.fontSize = float(txt->fontSize) * (c ? c->scaleFactor() : 1.0f);
+                cmd.fontSize = float(txt->fontSize) * here.scale;
                 cmd.alignment = txt->alignment;
                 cmd.richText = txt->richText;
                 cmd.bold = txt->bold;
@@ -169,12 +180,14 @@ void UiModule::collect(SceneObject& o, int canvasOrder, const Affine2D& parentTr
             out.push_back(std::move(cmd));
         }
     }
-    for (const auto& ch : o.children()) collect(*ch, canvasOrder, xf, clip, rectClip, out);
+    for (const auto& ch : o.children()) collect(*ch, canvasOrder, xf, clip, rectClip, here, out);
 }
 
 void UiModule::drawGui() {
     m_draw.clear();
-    for (Canvas* c : canvasesInOrder()) collect(c->object(), c->sortingOrder, {}, {}, std::nullopt, m_draw);
+    const Vec2 screen = Input::screenSize();
+    const Layout top{{0, 0, screen.x, screen.y}, {0, 0, screen.x, screen.y}, 1};
+    for (Canvas* c : canvasesInOrder()) collect(c->object(), c->sortingOrder, {}, {}, std::nullopt, top, m_draw);
     // onDrawGui ran just before: its immediate-mode drawing lies on top.
     m_draw.insert(m_draw.end(), m_immediate.begin(), m_immediate.end());
     m_immediate.clear();

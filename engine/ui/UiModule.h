@@ -82,8 +82,14 @@ private:
     struct Press {
         Ref<Selectable> target;
     };
+    /// The layout handed down the walk, so no element works out its parents' rectangles again.
+    struct Layout {
+        Rect parent;       // what a child's anchors refer to, canvas units
+        Rect canvas;       // the nearest canvas, canvas units
+        float scale = 1;   // of the nearest canvas
+    };
     void collect(SceneObject& o, int canvasOrder, const Affine2D& parentTransform, const Circle2D& clip,
-                 const std::optional<Rect>& rectClip, std::vector<UiDrawCommand>& out) const;
+                 const std::optional<Rect>& rectClip, const Layout& layout, std::vector<UiDrawCommand>& out) const;
     void pressAt(Press& p, Vec2 pos);
     void release(Press& p, Vec2 pos);
 

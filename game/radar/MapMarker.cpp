@@ -11,14 +11,17 @@ namespace wildscope {
 
 ws::Vec3 MapMarker::getPosition() const { return transform().position(); }
 
-bool MapMarker::isVisible() const { return markerImage && markerImage->object().activeSelf(); }
+bool MapMarker::isVisible() const { return m_shown; }
 
 void MapMarker::show() {
-    if (markerImage) markerImage->object().setActive(true);
+    if (!markerImage) return;
+    markerImage->object().setActive(true);
+    m_shown = true;
 }
 
 void MapMarker::hide() {
     if (markerImage) markerImage->object().setActive(false);
+    m_shown = false;
 }
 
 void MapMarker::setLocalPos(ws::Vec3 p) {

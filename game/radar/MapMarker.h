@@ -36,6 +36,9 @@ public:
     void onDisable() override;
     void onDestroy() override;
     static void reflect(ws::TypeBuilder<MapMarker>& t);
+
+private:
+    bool m_shown = false;  // the icon is on; asked for every marker every frame
 };
 
 }  // namespace wildscope
