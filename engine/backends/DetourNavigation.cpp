@@ -41,7 +41,7 @@ constexpr int kInitialCrowd = 256;
 // retargeting at once is planned over a few updates instead of in one long frame.
 constexpr int kPlanIterationsPerUpdate = 6000;
 constexpr int kSnapCost = 40;               // a destination's nearest-polygon search, in iterations
-constexpr int kLowDetailEvery = 4;          // a low-detail agent moves on every 4th update
+constexpr int kLowDetailEvery = 4;          // a low-detail agent settles on the mesh every 4th update
 
 struct NavMeshDeleter {
     void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
@@ -190,7 +190,6 @@ private:
         Vec3 end{};                      // where the path ends (target, or nearest reachable point)
         std::vector<dtPolyRef> tail;     // polygons beyond the crowd's corridor
         float appliedSpeed = -1;         // max speed last given to the crowd
-        float lowDetailTime = 0;         // time gathered since a low-detail agent last moved
         mutable uint64_t remainingStamp = 0;
         mutable float remaining = 0;
     };
@@ -218,7 +217,7 @@ private:
     void installPath(Agent& a, dtCrowdAgent* ag, int n);
     void installCorridor(Agent& a, dtCrowdAgent* ag, const dtPolyRef* path, int n);
     void refillCorridor(Agent& a, dtCrowdAgent* ag);
-    void stepLowDetail(Agent& a, dtCrowdAgent* ag, float dt);
+    void stepLowDetail(Agent& a, dtCrowdAgent* ag, float dt, bool settle);
     float computeRemaining(const Agent& a, std::vector<Vec3>* corners) const;
     void invalidate(Agent& a) { a.remainingStamp = 0; }
 
@@ -887,10 +886,7 @@ void DetourNavigation::update(float dt) {
     // and walk on their own below.
     m_lowDetail.clear();
     m_agents.forEach([&](NavAgentId, Agent& a) {
-        if (a.crowdIdx < 0 || !a.params.lowDetail) {
-            a.lowDetailTime = 0;
-            return;
-        }
+        if (a.crowdIdx < 0 || !a.params.lowDetail) return;
         dtCrowdAgent* ag = m_crowd->getEditableAgent(a.crowdIdx);
         if (!ag->active) return;
         ag->active = false;
@@ -900,12 +896,8 @@ void DetourNavigation::update(float dt) {
     for (Agent* a : m_lowDetail) {
         dtCrowdAgent* ag = m_crowd->getEditableAgent(a->crowdIdx);
         ag->active = true;
-        a->lowDetailTime += dt;
-        // Spread over the updates by slot, so they do not all move on the same one.
-        if ((m_stamp + uint64_t(a->crowdIdx)) % kLowDetailEvery == 0) {
-            stepLowDetail(*a, ag, a->lowDetailTime);
-            a->lowDetailTime = 0;
-        }
+        // Spread over the updates by slot, so they do not all settle on the same one.
+        stepLowDetail(*a, ag, dt, (m_stamp + uint64_t(a->crowdIdx)) % kLowDetailEvery == 0);
     }
 
     m_agents.forEach([&](NavAgentId id, Agent& a) {
@@ -938,8 +930,10 @@ void DetourNavigation::update(float dt) {
     });
 }
 
-// Straight toward the next corner at the capped speed, kept on the mesh by the corridor.
-void DetourNavigation::stepLowDetail(Agent& a, dtCrowdAgent* ag, float dt) {
+// Straight toward the next corner at the capped speed. The leg to that corner lies on the mesh,
+// so only on its settling updates (and at a corner) is the corridor moved along and the corners
+// found again.
+void DetourNavigation::stepLowDetail(Agent& a, dtCrowdAgent* ag, float dt, bool settle) {
     if (ag->state != DT_CROWDAGENT_STATE_WALKING) return;
     const bool moving = a.hasPath && !a.pending && !a.stopped && !a.arrived && ag->params.maxSpeed > 0 &&
                         ag->targetState == DT_CROWDAGENT_TARGET_VALID;
@@ -947,26 +941,32 @@ void DetourNavigation::stepLowDetail(Agent& a, dtCrowdAgent* ag, float dt) {
     dtVset(ag->vel, 0, 0, 0);
     dtVset(ag->nvel, 0, 0, 0);
     if (!moving) return;
-    if (ag->ncorners == 0)
+    auto findCorners = [&] {
         ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
                                                 m_query.get(), &m_filter);
+    };
+    if (ag->ncorners == 0) findCorners();
     if (ag->ncorners == 0) return;
     float dir[3];
     dtVsub(dir, ag->cornerVerts, ag->npos);
+    const float rise = dir[1];
     dir[1] = 0;
     const float len = dtVlen(dir);
+    bool atCorner = true;
     if (len > 1e-4f) {
         const float step = std::min(ag->params.maxSpeed * dt, len);
+        atCorner = step >= len;
         dtVscale(dir, dir, 1.0f / len);
-        float to[3];
-        dtVmad(to, ag->npos, dir, step);
-        if (ag->corridor.movePosition(to, m_query.get(), &m_filter)) dtVcopy(ag->npos, ag->corridor.getPos());
+        dtVmad(ag->npos, ag->npos, dir, step);
+        ag->npos[1] += rise * (step / len);
         dtVscale(ag->vel, dir, ag->params.maxSpeed);
         dtVcopy(ag->dvel, ag->vel);
         dtVcopy(ag->nvel, ag->vel);
     }
-    ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
-                                            m_query.get(), &m_filter);
+    if (settle || atCorner) {
+        if (ag->corridor.movePosition(ag->npos, m_query.get(), &m_filter)) dtVcopy(ag->npos, ag->corridor.getPos());
+        findCorners();
+    }
     invalidate(a);
 }
 

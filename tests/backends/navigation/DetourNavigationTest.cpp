@@ -99,7 +99,7 @@ TEST_F(DetourNavigationTest, AgentWalksRoundTheWallToItsDestination) {
     EXPECT_TRUE(nav->agentState(id).hasPath);
 }
 
-// Far agents walk without the crowd: still round the wall, no faster than their speed, and back
+// Far agents walk without the crowd: still round the wall, smoothly at their speed, and back
 // in the crowd when near again, on the same path; a crowd agent beside their way is not pushed.
 TEST_F(DetourNavigationTest, LowDetailAgentsWalkTheirPathWithoutTheCrowd) {
     NavAgentParams far;
@@ -116,7 +116,7 @@ TEST_F(DetourNavigationTest, LowDetailAgentsWalkTheirPathWithoutTheCrowd) {
     float t = runUntil(*nav, 60, [&] { return nav->remainingDistance(id) == 0.0f; }, [&] {
         Vec3 p = nav->agentState(id).position;
         if (p.x > 28.6f && p.x < 31.4f && p.z > 9.6f && p.z < 50.4f) crossedWall = true;
-        if (flat(p, last) > 3.5f / 30 * 4 + 1e-3f) tooFast = true;
+        if (flat(p, last) > 3.5f / 30 * 1.1f) tooFast = true;  // smoothly, a step on every update
         last = p;
         // Near for a stretch in the middle of the walk.
         if (++steps == 90) nav->setAgentParams(id, NavAgentParams{});
