@@ -105,6 +105,17 @@ bool Animation::seenByCameras(const SceneObject& root, bool fallback) {
     return any ? false : fallback;
 }
 
+bool Animation::seenByCameras(const std::vector<Ref<Renderer>>& parts, bool fallback) {
+    if (!currentRenderModule()) return fallback;
+    bool any = false;
+    for (const Ref<Renderer>& r : parts) {
+        if (!r) continue;
+        if (r->isVisible()) return true;
+        any = true;
+    }
+    return any ? false : fallback;
+}
+
 void Animation::advance(float delta, float unscaledDelta, int poseInterval) {
     m_poseInterval = std::max(1, poseInterval);
     const bool due = ++m_poseTurn % unsigned(m_poseInterval) == 0;

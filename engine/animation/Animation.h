@@ -27,6 +27,7 @@ namespace ws {
 
 template <class T>
 class TypeBuilder;
+class Renderer;
 
 /// Whether unseen objects are animated.
 enum class AnimationCullingType {
@@ -92,6 +93,8 @@ public:
     /// Whether a renderer on `root` or below was seen at the last visibility pass; `fallback` when
     /// there is no render module or no renderer.
     static bool seenByCameras(const SceneObject& root, bool fallback);
+    /// The same for renderers gathered beforehand (parts gone since are left out).
+    static bool seenByCameras(const std::vector<Ref<Renderer>>& parts, bool fallback);
 
     void onEnable() override;
     void onDisable() override;

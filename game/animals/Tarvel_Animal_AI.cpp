@@ -95,6 +95,7 @@ void Tarvel_Animal_AI::onStart() {
     else if (alignAI) terrain = terrainGameObeject->getComponent<ws::Terrain>();
     if (!terrain) alignAI = false;
     objectsRender = object().getComponentInChildren<ws::Renderer>();
+    for (ws::Renderer* r : object().getComponentsInChildren<ws::Renderer>()) m_parts.emplace_back(r);
     huntTimer = huntSeconds;
     if (triggerCollider) {
         triggerCollider->isTrigger = true;
@@ -163,7 +164,7 @@ void Tarvel_Animal_AI::SystemOptimizerUpdater() {
         return;
     }
     if (updateSystemTimer >= updateSystemSpeed) {
-        if (ws::Animation::seenByCameras(object(), true)) {
+        if (ws::Animation::seenByCameras(m_parts, true)) {
             systemOn = true;
             navMeshDisabled = false;
             navMeshCountDown = false;

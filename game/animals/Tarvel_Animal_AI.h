@@ -221,6 +221,7 @@ private:
     void updateBand();
     bool m_culledOnce = false;
     bool m_far = false;
+    std::vector<ws::Ref<ws::Renderer>> m_parts;  // what a camera may see of it, gathered at set-up
     int m_phase = 0;  // which of the far frames this animal thinks on
     std::optional<ws::Vec3> m_asked;  // the destination last given to the agent
     mutable std::optional<float> m_remaining;
