@@ -18,12 +18,13 @@ void PoseLod::refresh(const Engine& e) {
 
 float PoseLod::viewDistance(Vec3 p) const {
     if (m_views.empty()) return 0;
+    // Squared, with one root at the end: every animal asks this every frame.
     float nearest = INFINITY;
     for (const View& v : m_views) {
-        const float d = (p - v.position).length();
-        if (d <= v.farClip) nearest = std::min(nearest, d * v.zoom);
+        const float d2 = (p - v.position).sqrLength();
+        if (d2 <= v.farClip * v.farClip) nearest = std::min(nearest, d2 * v.zoom * v.zoom);
     }
-    return nearest;
+    return std::sqrt(nearest);
 }
 
 int PoseLod::interval(Vec3 p, float lodDistance) const {
