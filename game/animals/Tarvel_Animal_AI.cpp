@@ -222,7 +222,9 @@ void Tarvel_Animal_AI::onFrame() {
 }
 
 void Tarvel_Animal_AI::updateBand() {
-    const ws::AnimationModule* module = anim ? ws::AnimationModule::installed() : nullptr;
+    // Looked up until found: asking the engine every frame for every animal adds up.
+    if (!m_lodModule && anim) m_lodModule = ws::AnimationModule::installed();
+    const ws::AnimationModule* module = anim ? m_lodModule : nullptr;
     const float lod = anim ? anim->poseLodDistance : 0;
     bool far = false;
     if (module && lod > 0) {

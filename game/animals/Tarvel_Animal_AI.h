@@ -30,6 +30,7 @@
 #include "engine/terrain/Terrain.h"
 
 namespace ws {
+class AnimationModule;
 template <class T> class TypeBuilder;
 class LineRenderer;
 }
@@ -221,6 +222,7 @@ private:
     void updateBand();
     bool m_culledOnce = false;
     bool m_far = false;
+    const ws::AnimationModule* m_lodModule = nullptr;  // the engine's, which outlives its scenes' animals
     std::vector<ws::Ref<ws::Renderer>> m_parts;  // what a camera may see of it, gathered at set-up
     int m_phase = 0;  // which of the far frames this animal thinks on
     std::optional<ws::Vec3> m_asked;  // the destination last given to the agent
