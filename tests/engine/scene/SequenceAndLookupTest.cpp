@@ -125,7 +125,8 @@ TEST_F(LookupTest, ByTagAgreesWithAWalkOfTheScenesUnderRandomChanges) {
     std::mt19937 rng(5);
     auto pick = [&](size_t n) { return size_t(rng() % n); };
     const char* tags[] = {"Enemy", "Player", "Untagged", "Prey"};
-    std::vector<ws::SceneObject*> objects;
+    // Held by Ref: an object destroyed in a frame is freed at its end.
+    std::vector<ws::Ref<ws::SceneObject>> objects;
     auto walk = [&](std::string_view tag) {
         std::vector<ws::SceneObject*> out;
         engine->forEachObject([&](ws::SceneObject& o) {
@@ -134,14 +135,14 @@ TEST_F(LookupTest, ByTagAgreesWithAWalkOfTheScenesUnderRandomChanges) {
         return out;
     };
     for (int step = 0; step < 600; ++step) {
-        std::erase_if(objects, [](ws::SceneObject* o) { return !o->alive(); });
-        ws::SceneObject* o = objects.empty() ? nullptr : objects[pick(objects.size())];
+        std::erase_if(objects, [](const ws::Ref<ws::SceneObject>& o) { return !o || !o->alive(); });
+        ws::SceneObject* o = objects.empty() ? nullptr : objects[pick(objects.size())].getOrNull();
         switch (objects.size() < 4 ? 0 : pick(8)) {
             case 0: objects.push_back(engine->createObject("O", pick(2) && o ? o : nullptr)); break;
             case 1: case 2: o->setTag(tags[pick(4)]); break;
             case 3: o->setActive(!o->activeSelf()); break;
             case 4: {
-                ws::SceneObject* p = objects[pick(objects.size())];
+                ws::SceneObject* p = objects[pick(objects.size())].getOrNull();
                 o->setParent(p == o || p->isChildOf(*o) ? nullptr : p, false);
                 break;
             }
