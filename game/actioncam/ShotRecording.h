@@ -1,6 +1,7 @@
 // The flight of one shot as it was seen: per rendered frame, the real seconds since the action
 // began, the bullet's pose (while it flew), the action camera's pose, the target's pose and the
-// time scale. Plain data, so a replay shows exactly what was recorded.
+// time scale; and the target's drawn parts as they stood at impact, so the replay can draw the
+// target after the game has removed it. Plain data, so a replay shows exactly what was recorded.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,12 @@
 
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace ws {
+class SceneObject;
+}
 
 namespace wildscope {
 
@@ -31,8 +38,18 @@ struct ShotFrame {
     bool operator==(const ShotFrame&) const = default;
 };
 
+/// One drawn piece of the target, placed relative to the target's root.
+struct ShotPart {
+    ws::Ref<ws::Mesh> mesh;
+    std::vector<ws::Ref<ws::Material>> materials;
+    ShotPose local;
+    ws::Vec3 scale{1, 1, 1};
+};
+
 struct ShotRecording {
     std::vector<ShotFrame> frames;
+    /// The target's look at impact (empty when no target was known).
+    std::vector<ShotPart> target;
 
     bool empty() const { return frames.empty(); }
     /// Real seconds from the first frame to the last.
@@ -40,5 +57,8 @@ struct ShotRecording {
     /// The last frame recorded at or before `seconds` (the first before the start).
     std::size_t frameAt(float seconds) const;
 };
+
+/// The parts `root` and its children draw, relative to `root`.
+std::vector<ShotPart> drawnParts(const ws::SceneObject& root);
 
 }  // namespace wildscope

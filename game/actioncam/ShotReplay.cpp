@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -51,6 +53,7 @@ void ShotReplay::record() {
             m_last = std::move(m_take);
             m_lastTarget = m_takeTarget;
             ShotFrames = int(m_last.frames.size());
+            TargetParts = int(m_last.target.size());
         }
         Recording = false;
         return;
@@ -70,6 +73,10 @@ void ShotReplay::record() {
         f.bullet = poseOf(b->object());
     }
     if (ws::SceneObject* t = m_takeTarget.getOrNull()) {
+        // Its look is kept up to the frame the bullet stops: the pose at impact. A target that
+        // hides its model as it dies keeps the look it had.
+        if (m_take.target.empty() || (!m_take.frames.empty() && m_take.frames.back().bulletFlying))
+            if (std::vector<ShotPart> parts = drawnParts(*t); !parts.empty()) m_take.target = std::move(parts);
         f.targetKnown = true;
         f.target = poseOf(*t);
     }
@@ -89,7 +96,34 @@ void ShotReplay::show(const ShotFrame& f) {
         BulletStandIn->setActive(f.bulletFlying);
         if (f.bulletFlying) place(*BulletStandIn, f.bullet);
     }
-    if (f.targetKnown && m_lastTarget) place(*m_lastTarget, f.target);
+    if (!f.targetKnown) return;  // once removed, the stand-in stays where the target was last
+    if (m_targetStandIn) {
+        m_targetStandIn->setActive(true);
+        TargetShown = true;
+    }
+    if (ws::SceneObject* t = shownTarget()) place(*t, f.target);
+}
+
+ws::SceneObject* ShotReplay::shownTarget() {
+    if (m_lastTarget) return m_lastTarget.getOrNull();
+    return m_targetStandIn.getOrNull();
+}
+
+void ShotReplay::spawnTargetStandIn() {
+    ws::Engine& engine = ws::Engine::current();
+    ws::SceneObject* root = engine.createObject("ReplayTarget");
+    // Hidden until the first frame that knew the target; its parts have no physics or AI.
+    root->setActive(false);
+    for (const ShotPart& p : m_last.target) {
+        ws::SceneObject* o = engine.createObject("Part", root);
+        o->transform().setLocalPosition(p.local.position);
+        o->transform().setLocalRotation(p.local.rotation);
+        o->transform().setLocalScale(p.scale);
+        auto* r = o->addComponent<ws::MeshRenderer>();
+        r->materials = p.materials;
+        r->setMesh(p.mesh.getOrNull());
+    }
+    m_targetStandIn = root;
 }
 
 void ShotReplay::Play() {
@@ -102,7 +136,10 @@ void ShotReplay::Play() {
     Frame = -1;
     CameraDrift = 0;
     m_replayStarted = false;
+    TargetShown = false;
+    TargetDrift = 0;
     if (m_lastTarget) m_targetBefore = poseOf(*m_lastTarget);
+    else if (!m_last.target.empty()) spawnTargetStandIn();
     if (SuccessPanel) SuccessPanel->setActive(false);
     cam->ActionBullet(m_last.duration() + kViewMargin);
     // Only the recorded poses move the camera; its own steering stays still.
@@ -116,6 +153,9 @@ void ShotReplay::Stop() {
     Playing = false;
     if (BulletStandIn) BulletStandIn->setActive(false);
     if (m_lastTarget) place(*m_lastTarget, m_targetBefore);
+    if (m_targetStandIn) ws::destroy(m_targetStandIn.getOrNull());
+    m_targetStandIn = nullptr;
+    TargetShown = false;
     if (AS_ActionCamera* cam = ActionCamera.getOrNull()) cam->ClearTarget();
     if (SuccessPanel) SuccessPanel->setActive(true);
 }
@@ -131,9 +171,12 @@ void ShotReplay::onLateFrame() {
         Stop();
         return;
     }
-    if (Frame >= 0)
-        CameraDrift = std::max(CameraDrift, ws::distance(cam->object().transform().position(),
-                                                         m_last.frames[size_t(Frame)].camera.position));
+    if (Frame >= 0) {
+        const ShotFrame& shown = m_last.frames[size_t(Frame)];
+        CameraDrift = std::max(CameraDrift, ws::distance(cam->object().transform().position(), shown.camera.position));
+        if (TargetShown && shown.targetKnown && m_targetStandIn)
+            TargetDrift = std::max(TargetDrift, ws::distance(m_targetStandIn->transform().position(), shown.target.position));
+    }
     // The replay starts on the first frame drawn after the button, as the take did.
     const float now = ws::Time::realtimeSinceStartup();
     if (!m_replayStarted) {
@@ -159,6 +202,9 @@ void ShotReplay::reflect(ws::TypeBuilder<ShotReplay>& t) {
         .field("ShotFrames", &ShotReplay::ShotFrames)
         .field("Frame", &ShotReplay::Frame)
         .field("CameraDrift", &ShotReplay::CameraDrift)
+        .field("TargetParts", &ShotReplay::TargetParts)
+        .field("TargetShown", &ShotReplay::TargetShown)
+        .field("TargetDrift", &ShotReplay::TargetDrift)
         .method("Play", &ShotReplay::Play)
         .method("Stop", &ShotReplay::Stop);
 }

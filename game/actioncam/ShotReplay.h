@@ -3,8 +3,10 @@
 // the target's pose and the time scale; when the action ends that take becomes the last shot.
 // Play hides the success panel, takes the view with the action camera and, by real time (the game
 // is paused behind the panel), puts the camera, a stand-in bullet and the target where they were
-// in each recorded frame. At the end the target is put back, the view given back and the panel
-// shown again. The replay button shows only while there is a shot to replay.
+// in each recorded frame. A killed target is gone by then, so a stand-in drawn from its recorded
+// parts takes its place for the replay. At the end the target is put back (or its stand-in
+// removed), the view given back and the panel shown again. The replay button shows only while
+// there is a shot to replay.
 // Depends on AS_ActionCamera, AS_Bullet.
 #pragma once
 
@@ -41,6 +43,12 @@ public:
     /// Largest distance, over the replay, between where the camera ended a frame and its recorded
     /// position: anything else moving the camera shows here.
     float CameraDrift = 0;
+    /// Drawn parts recorded of the last shot's target.
+    int TargetParts = 0;
+    /// The target's stand-in shows this frame.
+    bool TargetShown = false;
+    /// As CameraDrift, for the target's stand-in.
+    float TargetDrift = 0;
 
     void onStart() override;
     void onLateFrame() override;
@@ -58,6 +66,9 @@ private:
     void record();
     void show(const ShotFrame& f);
     AS_Bullet* flyingBullet();
+    void spawnTargetStandIn();
+    /// The real target while it exists, else the stand-in (if any).
+    ws::SceneObject* shownTarget();
 
     ShotRecording m_take;
     ShotRecording m_last;
@@ -68,6 +79,7 @@ private:
     ws::Ref<ws::SceneObject> m_takeTarget;
     ws::Ref<ws::SceneObject> m_lastTarget;
     ShotPose m_targetBefore;
+    ws::Ref<ws::SceneObject> m_targetStandIn;
 };
 
 }  // namespace wildscope

@@ -1,7 +1,11 @@
 #include "game/actioncam/ShotReplay.h"
 
+#include <cmath>
+#include <memory>
 #include <vector>
 
+#include "engine/render/Renderer.h"
+#include "engine/scene/World.h"
 #include "tests/game/actioncam/ActionCamFixture.h"
 
 namespace actioncam_test {
@@ -145,6 +149,71 @@ TEST_F(ShotReplayTest, ReplayShowsTheRecordedFlightFrameByFrameThenGivesThePanel
     replay->Stop();
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_FALSE(cam->InAction);
+}
+
+TEST_F(ShotReplayTest, AKilledTargetIsReplayedByAStandInOfItsRecordedPartsThatGoesAfterwards) {
+    // The target draws a body and a turned, smaller head; a part switched off is not drawn.
+    auto mesh = std::make_unique<ws::Mesh>();
+    ws::MeshData box;
+    ws::Mesh::primitive("cube", box);
+    mesh->setData(box);
+    auto skin = std::make_unique<ws::Material>();
+    struct Part {
+        const char* name;
+        ws::Vec3 local;
+        ws::Vec3 euler;
+        float scale;
+        bool drawn;
+    };
+    const Part parts[] = {{"Body", {0, 1, 0}, {}, 1, true}, {"Head", {0, 2, 1.5f}, {0, 40, 0}, 0.5f, true},
+                          {"Hidden", {0, 3, 0}, {}, 1, false}};
+    for (const Part& p : parts) {
+        ws::SceneObject* o = make(p.name, animal);
+        o->transform().setLocalPosition(p.local);
+        o->transform().setLocalEulerAngles(p.euler);
+        o->transform().setLocalScale({p.scale, p.scale, p.scale});
+        auto* r = o->addComponent<ws::MeshRenderer>();
+        r->materials.push_back(ws::Ref<ws::Material>(skin.get()));
+        r->setMesh(mesh.get());
+        r->setEnabled(p.drawn);
+    }
+    const std::vector<Seen> seen = shoot();
+    ASSERT_GT(seen.size(), 30u);
+    EXPECT_EQ(replay->TargetParts, 2);
+    // The game removes the killed animal before the player asks for the replay.
+    ws::destroy(animal);
+    engine->frames(1);
+    ws::Time::setTimeScale(0);
+    EXPECT_EQ(ws::findObject("ReplayTarget"), nullptr);
+
+    replay->Play();
+    for (size_t i = 0; i < seen.size(); ++i) {
+        engine->frames(1);
+        ASSERT_TRUE(replay->Playing) << "frame " << i;
+        ws::SceneObject* standIn = ws::findObject("ReplayTarget");
+        ASSERT_NE(standIn, nullptr) << "frame " << i;
+        EXPECT_TRUE(standIn->activeSelf());
+        EXPECT_TRUE(replay->TargetShown);
+        EXPECT_EQ(pose(*standIn), seen[i].target) << "frame " << i;
+        const auto drawn = standIn->getComponentsInChildren<ws::MeshRenderer>();
+        ASSERT_EQ(drawn.size(), 2u);
+        for (size_t k = 0; k < drawn.size(); ++k) {
+            const ws::Transform& t = drawn[k]->object().transform();
+            const ws::Vec3 want = seen[i].target.position + seen[i].target.rotation * parts[k].local;
+            EXPECT_LT(ws::distance(t.position(), want), 1e-3f) << parts[k].name << " frame " << i;
+            EXPECT_LT(ws::distance(t.lossyScale(), ws::Vec3{1, 1, 1} * parts[k].scale), 1e-4f) << parts[k].name;
+            EXPECT_EQ(drawn[k]->drawnMesh(), mesh.get());
+            ASSERT_EQ(drawn[k]->materials.size(), 1u);
+            EXPECT_EQ(drawn[k]->materials[0].getOrNull(), skin.get());
+        }
+        const ws::Quat headTurn = seen[i].target.rotation * ws::Quat::euler(parts[1].euler);
+        EXPECT_GT(std::abs(ws::dot(drawn[1]->object().transform().rotation(), headTurn)), 0.9999f) << "frame " << i;
+    }
+    engine->frames(2);
+    EXPECT_FALSE(replay->Playing);
+    EXPECT_EQ(replay->TargetDrift, 0.0f);
+    EXPECT_EQ(ws::findObject("ReplayTarget"), nullptr) << "the stand-in goes with the replay";
+    EXPECT_TRUE(panel->activeSelf());
 }
 
 }  // namespace
