@@ -466,9 +466,11 @@ void RenderModule::drawShine(const OverlayQuad& image, float width, float positi
     const Vec2 mid{band.rect.x + band.rect.width * 0.5f, r.y + r.height * 0.5f};
     band.transform = image.transform * Affine2D::rotation(slant, mid);
     band.circleClip = image.circleClip;
-    // Button pictures leave a thin transparent rim round their shape; the band stays inside it.
+    // Button pictures leave a thin transparent rim round their shape, and their ends are rounded
+    // by up to half their height: the band stays off both, or it lights the empty corners.
     const float rim = r.height * 0.07f;
-    ScreenRect cut{r.x, r.y + rim, r.width, r.height - 2 * rim};
+    const float end = std::min(r.height * 0.5f, r.width * 0.5f);
+    ScreenRect cut{r.x + end, r.y + rim, r.width - 2 * end, r.height - 2 * rim};
     if (mask) {
         const float x0 = std::max(cut.x, mask->x), y0 = std::max(cut.y, mask->y);
         cut = {x0, y0, std::max(0.0f, std::min(cut.right(), mask->right()) - x0), std::max(0.0f, std::min(cut.bottom(), mask->bottom()) - y0)};

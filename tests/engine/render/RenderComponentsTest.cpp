@@ -405,8 +405,9 @@ TEST_F(RenderComponentsTest, AShiningImageGetsASlantedBandCutToItsRectangle) {
     EXPECT_EQ(o[1].quad.rect, image);
     const OverlayCommand& band = o[2];
     EXPECT_TRUE(band.clipped);
-    EXPECT_FLOAT_EQ(band.clip.x, image.x);  // inside the picture's rim at the top and bottom
-    EXPECT_FLOAT_EQ(band.clip.width, image.width);
+    // Inside the picture's rim at the top and bottom and off its rounded ends.
+    EXPECT_FLOAT_EQ(band.clip.x, image.x + image.height / 2);
+    EXPECT_FLOAT_EQ(band.clip.right(), image.right() - image.height / 2);
     EXPECT_GT(band.clip.y, image.y);
     EXPECT_LT(band.clip.bottom(), image.bottom());
     EXPECT_FALSE(band.quad.transform.isIdentity());
@@ -421,7 +422,7 @@ TEST_F(RenderComponentsTest, AShiningImageGetsASlantedBandCutToItsRectangle) {
     ASSERT_EQ(cut.size(), 2u);
     EXPECT_TRUE(cut[0].clipped);
     EXPECT_EQ(cut[0].clip, (ScreenRect{100, 720 - 160, 150, 60}));
-    EXPECT_FLOAT_EQ(cut[1].clip.width, 150);
+    EXPECT_FLOAT_EQ(cut[1].clip.right(), 250);
 }
 
 }  // namespace
