@@ -2,7 +2,8 @@
 // character controller). While enabled and active it owns a collider in the physics server, made
 // from its fields at the object's world scale, on the object's layer, at the object's pose. It
 // watches its transform, so the module pushes a new pose only after the object (or an ancestor)
-// moved; changed fields are pushed at each fixed step.
+// moved (through the module's move list, or as an observer when another collider of the object
+// holds that list); changed fields are pushed at each fixed step.
 // Depends on engine/scene, PhysicsModule. Limits: friction and bounciness are read when the
 // server collider is made (enable it again to change them).
 #pragma once
@@ -78,7 +79,8 @@ private:
     void transformChanged(Transform& t) override;
 
     Rigidbody* m_body = nullptr;
-    std::uint32_t m_slot = 0;  // place in the module's list
+    std::uint32_t m_slot = 0;    // place in the module's list
+    bool m_onMoveList = false;   // heard through the module's move list rather than as an observer
 };
 
 }  // namespace ws

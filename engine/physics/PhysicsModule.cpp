@@ -58,7 +58,7 @@ PhysicsModule::PhysicsModule(std::unique_ptr<PhysicsServer> server, std::unique_
 PhysicsModule::~PhysicsModule() {
     // Components that outlive the module must not call into it.
     for (Collider* c : m_colliders) {
-        c->transform().removeObserver(c);
+        stopHearing(c);
         c->m_module = nullptr;
     }
     for (Rigidbody* r : m_bodies) r->m_module = nullptr;
@@ -99,6 +99,20 @@ void PhysicsModule::colliderMoved(Collider* c) {
     m_moved.push_back(c);
 }
 
+void PhysicsModule::takeMoves() {
+    for (std::uint32_t e : m_moveList.moved) {
+        const std::uint32_t slot = e & ~MoveList::kRelayered;
+        if (slot < m_colliders.size()) colliderMoved(m_colliders[slot]);
+    }
+    m_moveList.moved.clear();
+}
+
+void PhysicsModule::stopHearing(Collider* c) {
+    if (c->m_onMoveList) c->transform().setMoveList(nullptr, 0, MoveChannel::Physics);
+    else c->transform().removeObserver(c);
+    c->m_onMoveList = false;
+}
+
 void PhysicsModule::setBody(Collider* c, Rigidbody* body) {
     if (c->m_body == body) return;
     if (c->m_body) std::erase(c->m_body->m_colliders, c);
@@ -129,8 +143,13 @@ std::uint64_t PhysicsModule::addCollider(Collider* c) {
     c->m_slot = std::uint32_t(m_colliders.size());
     m_colliders.push_back(c);
     c->m_moved = false;
-    c->transform().addObserver(c);
-    if (auto* cc = dynamic_cast<CharacterController*>(c)) m_characters.push_back(cc);
+    auto* cc = dynamic_cast<CharacterController*>(c);
+    // A character reads its own moved flag between steps, so it hears its moves at once.
+    Transform& t = c->transform();
+    c->m_onMoveList = !cc && !t.moveList(MoveChannel::Physics);
+    if (c->m_onMoveList) t.setMoveList(&m_moveList, c->m_slot, MoveChannel::Physics);
+    else t.addObserver(c);
+    if (cc) m_characters.push_back(cc);
     c->createInServer(*this);
     setBody(c, nearestBody<Rigidbody>(c->object(), this));
     if (c->m_body) c->m_body->rebind();
@@ -138,14 +157,17 @@ std::uint64_t PhysicsModule::addCollider(Collider* c) {
 }
 
 void PhysicsModule::removeCollider(Collider* c) {
+    // Slots listed so far name the colliders as they stand now.
+    takeMoves();
     // Swap-remove: the last collider takes its place.
     Collider* last = m_colliders.back();
     m_colliders[c->m_slot] = last;
     last->m_slot = c->m_slot;
     m_colliders.pop_back();
+    if (last != c && last->m_onMoveList) last->transform().setMoveList(&m_moveList, last->m_slot, MoveChannel::Physics);
     if (c->m_moved) std::erase(m_moved, c);
     c->m_moved = false;
-    c->transform().removeObserver(c);
+    stopHearing(c);
     if (auto* cc = dynamic_cast<CharacterController*>(c)) std::erase(m_characters, cc);
     m_byValue.erase(c->m_value);
     Rigidbody* rb = c->m_body;
@@ -283,6 +305,7 @@ std::vector<Collider2D*> PhysicsModule::collidersOf(const Rigidbody2D* r) const 
 // ---- the step ----------------------------------------------------------------------------------
 
 void PhysicsModule::syncToServers() {
+    takeMoves();
     for (Rigidbody* r : m_bodies) r->pushSettings();
     // Fields are compared on every collider; poses only on those whose transform changed.
     for (std::size_t i = 0; i < m_colliders.size(); ++i) {
@@ -303,6 +326,7 @@ void PhysicsModule::physicsStep(float dt) {
     ++m_stepsThisFrame;
     m_lastStep = dt;
 
+    takeMoves();
     for (Rigidbody* r : m_bodies) {
         if (!r->m_main || !r->drives(r->m_main)) continue;
         Pose p = r->objectPoseFor(m_server->bodyPose(r->m_id));
@@ -310,6 +334,7 @@ void PhysicsModule::physicsStep(float dt) {
         m_writingBody = r;  // its own colliders are where physics put them already
         t.setPosition(p.position);
         t.setRotation(p.rotation);
+        takeMoves();
         m_writingBody = nullptr;
         // Kept as the scene reads it back, so that the next sync sees no change.
         r->m_written = r->m_main->desiredPose();
@@ -345,6 +370,7 @@ void PhysicsModule::physicsStep(float dt) {
 void PhysicsModule::inputPoll() { showExact(); }
 
 void PhysicsModule::showExact() {
+    takeMoves();
     for (Rigidbody* r : m_bodies) {
         if (!r->m_showingBlend) continue;
         r->m_showingBlend = false;
@@ -352,6 +378,7 @@ void PhysicsModule::showExact() {
         m_writingBody = r;
         r->transform().setPosition(r->m_stepTo.position);
         r->transform().setRotation(r->m_stepTo.rotation);
+        takeMoves();
         m_writingBody = nullptr;
         r->m_written = r->m_main->desiredPose();
         r->m_main->m_pushedPose = r->m_written;
@@ -359,6 +386,7 @@ void PhysicsModule::showExact() {
     for (CharacterController* cc : m_characters) {
         m_writingCollider = cc;
         cc->showExact();
+        takeMoves();
         m_writingCollider = nullptr;
     }
 }
@@ -373,6 +401,7 @@ void PhysicsModule::animate(float delta, float) {
 
 void PhysicsModule::showInterpolated() {
     const float f = stepFraction();
+    takeMoves();
     for (Rigidbody* r : m_bodies) {
         // A body the game moved since the step keeps the game's pose.
         if (!r->interpolation || r->m_stepped < 2 || !r->drives(r->m_main) || r->m_main->m_moved) continue;
@@ -382,6 +411,7 @@ void PhysicsModule::showInterpolated() {
         m_writingBody = r;
         t.setPosition(p);
         t.setRotation(q);
+        takeMoves();
         m_writingBody = nullptr;
         r->m_written = r->m_main->desiredPose();  // what the scene shows; not a teleport
         r->m_main->m_pushedPose = r->m_written;
@@ -391,6 +421,7 @@ void PhysicsModule::showInterpolated() {
         if (cc->m_moved) continue;
         m_writingCollider = cc;
         cc->showBlend(f);
+        takeMoves();
         m_writingCollider = nullptr;
     }
 }

@@ -36,6 +36,7 @@
 #include "engine/physics/Physics2DServer.h"
 #include "engine/physics/PhysicsServer.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Transform.h"
 
 namespace ws {
 
@@ -92,6 +93,9 @@ private:
     void rebindSubtree(SceneObject& root, Rigidbody* added, std::vector<Rigidbody*>& touched);
     void showInterpolated();
     void showExact();
+    /// Takes the slots on the move list as moved colliders (the writing filters apply).
+    void takeMoves();
+    void stopHearing(Collider* c);
 
     Engine* m_engine = nullptr;
     std::unique_ptr<PhysicsServer> m_server;
@@ -99,6 +103,7 @@ private:
     std::uint64_t m_nextValue = 1;
     std::vector<Collider*> m_colliders;
     std::vector<Collider*> m_moved;  // colliders whose transform changed since their last push
+    MoveList m_moveList;             // slots in m_colliders, appended by the transforms themselves
     std::vector<CharacterController*> m_characters;
     std::vector<Rigidbody*> m_bodies;
     // Transform writes of the module itself, which the colliders' observers must not take for moves.

@@ -46,17 +46,18 @@ public:
             const Sphere& a = spheres[i];
             const std::vector<Entry>& others = a.seeker ? m_all : m_seekers;  // a target meets seekers only
             const std::int64_t cx = column(a.centre.x), cz = column(a.centre.z);
-            for (std::int64_t dx = -1; dx <= 1; ++dx)
-                for (std::int64_t dz = -1; dz <= 1; ++dz) {
-                    const std::uint64_t cell = pack(cx + dx, cz + dz);
-                    auto it = std::lower_bound(others.begin(), others.end(), Entry{cell, i + 1, {}});
-                    for (; it != others.end() && it->cell == cell; ++it) {
-                        const Sphere& b = it->sphere;
-                        // A hair wider than the exact test, so rounding never drops a touching pair.
-                        const float reach = (a.radius + b.radius) * 1.001f + 1e-4f;
-                        if ((a.centre - b.centre).sqrLength() < reach * reach) near(i, it->index);
-                    }
+            // The three cells of a row sit side by side in the sorted list: one search a row.
+            for (std::int64_t dx = -1; dx <= 1; ++dx) {
+                const std::uint64_t first = pack(cx + dx, cz - 1), last = pack(cx + dx, cz + 1);
+                auto it = std::lower_bound(others.begin(), others.end(), Entry{first, i + 1, {}});
+                for (; it != others.end() && it->cell <= last; ++it) {
+                    if (it->index <= i) continue;
+                    const Sphere& b = it->sphere;
+                    // A hair wider than the exact test, so rounding never drops a touching pair.
+                    const float reach = (a.radius + b.radius) * 1.001f + 1e-4f;
+                    if ((a.centre - b.centre).sqrLength() < reach * reach) near(i, it->index);
                 }
+            }
         }
     }
 
@@ -71,9 +72,11 @@ private:
     std::int64_t column(float v) const {
         return std::int64_t(std::clamp(std::floor(double(v) / double(m_cell)), -1e9, 1e9));  // far off: one edge column
     }
+    // Offset so that neighbouring columns stay neighbouring numbers across zero.
     static std::uint64_t pack(std::int64_t x, std::int64_t z) {
-        return (std::uint64_t(std::uint32_t(std::int32_t(x))) << 32) | std::uint32_t(std::int32_t(z));
+        return (std::uint64_t(x + kOffset) << 32) | std::uint64_t(z + kOffset);
     }
+    static constexpr std::int64_t kOffset = std::int64_t(1) << 31;
     std::uint64_t cellOf(Vec3 p) const { return pack(column(p.x), column(p.z)); }
 
     float m_cell = 1;

@@ -66,7 +66,8 @@ void Transform::markDirty() {
     m_dirty = true;
     m_rotationDirty = true;
     ++m_version;
-    if (m_moves) m_moves->moved.push_back(m_moveSlot);
+    if (m_moves[0]) m_moves[0]->moved.push_back(m_moveSlot[0]);
+    if (m_moves[1]) m_moves[1]->moved.push_back(m_moveSlot[1]);
     if (m_observed)
         for (TransformObserver* o : m_observers) o->transformChanged(*this);
     // Ask for every child at once, so their misses overlap instead of coming one by one.

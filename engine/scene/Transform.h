@@ -39,6 +39,9 @@ struct MoveList {
     std::vector<std::uint32_t> moved;
 };
 
+/// A transform has one move list per channel: the render module's and the physics module's.
+enum class MoveChannel : std::uint8_t { Render, Physics };
+
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : m_owner(&owner) {}
@@ -106,19 +109,20 @@ public:
     /// Observers hear of changes until removed; the observer must outlive its registration.
     void addObserver(TransformObserver* o);
     void removeObserver(TransformObserver* o);
-    /// Joins `list` under `slot` (one list per transform; nullptr leaves it).
-    void setMoveList(MoveList* list, std::uint32_t slot) {
-        m_moves = list;
-        m_moveSlot = slot;
+    /// Joins `list` under `slot` (one list per channel; nullptr leaves it).
+    void setMoveList(MoveList* list, std::uint32_t slot, MoveChannel ch = MoveChannel::Render) {
+        m_moves[int(ch)] = list;
+        m_moveSlot[int(ch)] = slot;
     }
-    MoveList* moveList() const { return m_moves; }
+    MoveList* moveList(MoveChannel ch = MoveChannel::Render) const { return m_moves[int(ch)]; }
 
     /// The subtree's world pose changed from outside its local values (a new parent).
     void hierarchyChanged() { changed(); }
     /// The object changed layer: its move list hears it whether or not the pose was dirty already,
     /// so a module never has to read the layer back on every move.
     void layerChanged() {
-        if (m_moves) m_moves->moved.push_back(m_moveSlot | MoveList::kRelayered);
+        for (int i = 0; i < kChannels; ++i)
+            if (m_moves[i]) m_moves[i]->moved.push_back(m_moveSlot[i] | MoveList::kRelayered);
         changed();
     }
 
@@ -143,8 +147,9 @@ private:
     mutable bool m_rotationDirty = true;  // rotation and scale: renderers read only the matrix
     bool m_observed = false;              // !m_observers.empty(), on this line rather than the next
     std::uint32_t m_version = 1;
-    std::uint32_t m_moveSlot = 0;
-    MoveList* m_moves = nullptr;
+    static constexpr int kChannels = 2;
+    std::uint32_t m_moveSlot[kChannels] = {};
+    MoveList* m_moves[kChannels] = {};
     std::vector<TransformObserver*> m_observers;
     Vec3 m_localPosition{};
     Quat m_localRotation{};
