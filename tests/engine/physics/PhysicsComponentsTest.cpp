@@ -298,4 +298,46 @@ TEST_F(PhysicsComponentsTest, SceneLoadsReuseTheServersSlots) {
 }
 
 }  // namespace
+// Colliders hear their moves through a list of slots; removing one hands its slot to another, and
+// a second collider on one object listens on its own. No move may be lost on the way.
+TEST_F(PhysicsComponentsTest, MovesReachTheServerWhileCollidersComeAndGo) {
+    load(R"({ "objects": [
+      { "name": "A", "components": [ { "type": "BoxCollider" } ] },
+      { "name": "B", "position": [5, 0, 0], "components": [ { "type": "BoxCollider" } ] },
+      { "name": "Pair", "position": [10, 0, 0], "components": [ { "type": "BoxCollider" }, { "type": "SphereCollider" } ] },
+      { "name": "C", "position": [15, 0, 0], "components": [ { "type": "BoxCollider" } ] }
+    ] })");
+    auto centre = [&](const char* name, bool sphere = false) {
+        Collider* c = sphere ? static_cast<Collider*>(find(name)->getComponent<SphereCollider>())
+                             : static_cast<Collider*>(find(name)->getComponent<BoxCollider>());
+        return c->bounds().center;
+    };
+    engine->frame();
+    // Moved before and after another collider leaves, which hands its slot to a mover.
+    find("C")->transform().setPosition({15, 3, 0});
+    find("A")->getComponent<BoxCollider>()->setEnabled(false);
+    find("B")->transform().setPosition({5, 4, 0});
+    engine->frame();
+    EXPECT_NEAR(centre("C").y, 3.0f, 1e-4f);
+    EXPECT_NEAR(centre("B").y, 4.0f, 1e-4f);
+    EXPECT_NEAR(centre("Pair", true).x, 10.0f, 1e-4f);
+    // Both colliders of one object follow it; the one left after the other goes still does.
+    find("Pair")->transform().setPosition({10, 2, 0});
+    engine->frame();
+    EXPECT_NEAR(centre("Pair").y, 2.0f, 1e-4f);
+    EXPECT_NEAR(centre("Pair", true).y, 2.0f, 1e-4f);
+    find("Pair")->getComponent<BoxCollider>()->setEnabled(false);
+    find("Pair")->transform().setPosition({10, 6, 0});
+    find("C")->transform().setPosition({15, 7, 0});
+    engine->frame();
+    EXPECT_NEAR(centre("Pair", true).y, 6.0f, 1e-4f);
+    EXPECT_NEAR(centre("C").y, 7.0f, 1e-4f);
+    // Enabled again, it takes the object's list back and hears the next move.
+    find("Pair")->getComponent<BoxCollider>()->setEnabled(true);
+    find("Pair")->transform().setPosition({10, 1, 0});
+    engine->frame();
+    EXPECT_NEAR(centre("Pair").y, 1.0f, 1e-4f);
+    EXPECT_NEAR(centre("Pair", true).y, 1.0f, 1e-4f);
+}
+
 }  // namespace ws
