@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,11 @@
 #include "game/GameTypes.h"
 #include "game/animals/DamageCharacter.h"
 #include "game/core/GlobalScripts.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define WS_HAVE_CALLGRIND 1
+#endif
 
 namespace {
 
@@ -120,8 +126,24 @@ struct GameplayWorld {
     }
 };
 
+// WS_BENCH_CALLGRIND_FRAMES=N under `valgrind --tool=callgrind --instr-atstart=no`: instruction
+// counts of N frames after the warm-up, which stay the same from run to run on a busy machine.
+void countUnderCallgrind(GameplayWorld& w) {
+    const char* frames = std::getenv("WS_BENCH_CALLGRIND_FRAMES");
+    if (!frames) return;
+#ifdef WS_HAVE_CALLGRIND
+    CALLGRIND_START_INSTRUMENTATION;
+    w.engine->frames(std::max(1, std::atoi(frames)));
+    CALLGRIND_STOP_INSTRUMENTATION;
+    CALLGRIND_DUMP_STATS;
+#else
+    (void)w;
+#endif
+}
+
 void BM_GameplayFrame(benchmark::State& state) {
     GameplayWorld w(int(state.range(0)));
+    countUnderCallgrind(w);
     std::vector<double> ms, cpu;
     ms.reserve(600);
     cpu.reserve(600);
