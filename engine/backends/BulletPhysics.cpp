@@ -9,7 +9,8 @@
 // cookbook verified exact; enter/exit are set differences against the previous step, in a sorted
 // (deterministic) order. Sphere triggers on kinematic bodies (the animals' awareness) meet each
 // other and the kinematic colliders round them in a grid of the server's own (collectAwareness),
-// with the same tests, instead of in the broadphase's pair cache.
+// with the same tests, instead of in the broadphase's pair cache. The grid lists the pairs that
+// may touch with some room to spare, so most steps only test that list.
 //
 // The character controller is not btKinematicCharacterController: that one only moves inside
 // stepSimulation, applies its own gravity and decides "on ground" from its own vertical speed,
@@ -496,6 +497,7 @@ constexpr float kAwarenessMaxRadius = 32.0f;
 // colliders themselves. The origin follows every placing of the collider.
 struct GridItem {
     btVector3 origin;
+    btVector3 listedAt;  // origin when the candidate pairs were last listed
     ColliderEntry* entry = nullptr;
     std::uint64_t key = 0;
     ColliderId id;
@@ -507,6 +509,17 @@ struct GridItem {
     bool trigger = false;
     bool sphere = false;
 };
+
+// A pair of grid colliders that may touch within the room the candidate list leaves.
+struct AwarenessCandidate {
+    PairRecord record;
+    std::uint32_t a = 0, b = 0;  // places in the grid's items
+    bool spheres = false;        // both spheres: the distance of the origins settles it
+};
+
+// Room, metres, between two grid colliders that keeps their pair on the candidate list. An
+// animal running at 10 m/s crosses half of it in about ten steps.
+constexpr btScalar kAwarenessSkin = 4.0f;
 
 std::uint64_t ignoreBit(const ColliderEntry* e) {
     return std::uint64_t(1) << ((std::uint64_t(reinterpret_cast<std::uintptr_t>(e)) * 0x9E3779B97F4A7C15ull) >> 58);
@@ -1353,6 +1366,7 @@ private:
             e.gridSlot = std::uint32_t(m_gridItems.size());
             m_gridItems.push_back(item);
             m_gridOrdered = false;
+            m_awarenessStale = true;
             refreshIgnores(e);
         }
     }
@@ -1378,6 +1392,7 @@ private:
             m_gridItems[e.gridSlot].entry->gridSlot = e.gridSlot;
             m_gridItems.pop_back();
             m_gridOrdered = false;
+            m_awarenessStale = true;
             e.inGrid = e.awareness = false;
         }
     }
@@ -1428,6 +1443,7 @@ private:
         std::uint64_t bits = 0;
         for (const ColliderEntry* o : e.ignored) bits |= ignoreBit(o);
         m_gridItems[e.gridSlot].ignores = bits;
+        m_awarenessStale = true;
     }
 
     void setObjectTransform(ColliderEntry& e, Vec3 position, Quat rotation) {
@@ -1719,9 +1735,40 @@ private:
 
     // The overlapping pairs of the grid's colliders (an awareness sphere and another), sorted, as
     // the broadphase and the dispatcher would have found them: layers that meet, a pair the
-    // dispatcher wants, the exact round test, and the same collider first.
+    // dispatcher wants, the exact round test, and the same collider first. The grid lists the
+    // candidate pairs with room to spare (kAwarenessSkin); each step tests only those, and the
+    // list is made again once a collider has moved half that room, or the colliders changed.
     void collectAwareness() {
         m_awarenessPairs.clear();
+        if (m_awarenessStale || movedPastSkin()) listCandidates();
+        for (const AwarenessCandidate& c : m_candidates) {
+            const GridItem& a = m_gridItems[c.a];
+            const GridItem& b = m_gridItems[c.b];
+            const btScalar apart = (a.origin - b.origin).length2();
+            if (c.spheres) {
+                // roundShapesOverlap's own arithmetic for two spheres, on the kept origins.
+                const btScalar reach = a.reach + b.reach;
+                if (!(apart < reach * reach)) continue;
+            } else {
+                // Bounding spheres a hair wide first: most pairs in the room are apart.
+                const btScalar reach = (a.reach + b.reach) * btScalar(1.001) + btScalar(1e-4);
+                if (!(apart < reach * reach) || !quickOverlap(*a.entry->object, *b.entry->object)) continue;
+            }
+            m_awarenessPairs.push_back(c.record);
+        }
+    }
+
+    bool movedPastSkin() const {
+        constexpr btScalar half = kAwarenessSkin * btScalar(0.5);
+        for (std::uint32_t i : m_candidateItems)
+            if ((m_gridItems[i].origin - m_gridItems[i].listedAt).length2() > half * half) return true;
+        return false;
+    }
+
+    void listCandidates() {
+        m_awarenessStale = false;
+        m_candidates.clear();
+        m_candidateItems.clear();
         if (!m_gridOrdered) {  // pairs come out in key order when the items are in it
             std::sort(m_gridItems.begin(), m_gridItems.end(), [](const GridItem& a, const GridItem& b) { return a.key < b.key; });
             for (std::uint32_t i = 0; i < m_gridItems.size(); ++i) m_gridItems[i].entry->gridSlot = i;
@@ -1730,24 +1777,20 @@ private:
         std::uint32_t seen = 0;  // layers some awareness sphere meets
         for (const GridItem& g : m_gridItems)
             if (g.awareness) seen |= g.mask;
-        m_inGrid.clear();
         m_spheres.clear();
-        for (const GridItem& g : m_gridItems) {
+        for (std::uint32_t i = 0; i < m_gridItems.size(); ++i) {
+            GridItem& g = m_gridItems[i];
             if (!g.awareness && !(g.group & seen)) continue;
-            m_inGrid.push_back(&g);
-            m_spheres.push_back({toWs(g.origin), float(g.reach), g.awareness});
+            g.listedAt = g.origin;
+            m_candidateItems.push_back(i);
+            // Each side widened by half the room, so a pair is listed while its gap is under it.
+            m_spheres.push_back({toWs(g.origin), float(g.reach + kAwarenessSkin * btScalar(0.5)), g.awareness});
         }
         m_grid.forEachNearPair(m_spheres, [&](std::uint32_t i, std::uint32_t j) {
-            const GridItem& a = *m_inGrid[i];
-            const GridItem& b = *m_inGrid[j];
+            const std::uint32_t ia = m_candidateItems[i], ib = m_candidateItems[j];
+            const GridItem& a = m_gridItems[ia];
+            const GridItem& b = m_gridItems[ib];
             if (!(a.group & b.mask) || !(b.group & a.mask)) return;  // as the broadphase filters
-            if (a.sphere && b.sphere) {
-                // roundShapesOverlap's own arithmetic for two spheres, on the kept origins.
-                const btScalar reach = a.reach + b.reach;
-                if (!((a.origin - b.origin).length2() < reach * reach)) return;
-            } else if (!quickOverlap(*a.entry->object, *b.entry->object)) {
-                return;
-            }
             // What the dispatcher asks: grid colliders are always awake (kinematic or characters)
             // and one is a trigger on a body, so only an ignored pair is left out.
             if (a.ignores & ignoreBit(b.entry)) {
@@ -1757,12 +1800,12 @@ private:
             // As the dispatcher lists them: the broadphase's first proxy, unless the other is the trigger.
             const bool aFirst = a.proxy < b.proxy ? a.trigger : !b.trigger;
             const std::uint64_t lo = std::min(a.key, b.key), hi = std::max(a.key, b.key);
-            m_awarenessPairs.push_back({lo, hi, aFirst ? a.id : b.id, aFirst ? b.id : a.id});
+            m_candidates.push_back({{lo, hi, aFirst ? a.id : b.id, aFirst ? b.id : a.id}, ia, ib, a.sphere && b.sphere});
         });
         // Grouped by the lower key already; each group wants its higher keys in order.
-        for (auto run = m_awarenessPairs.begin(); run != m_awarenessPairs.end();) {
-            auto end = std::find_if(run, m_awarenessPairs.end(), [&](const PairRecord& p) { return p.lo != run->lo; });
-            std::sort(run, end);
+        for (auto run = m_candidates.begin(); run != m_candidates.end();) {
+            auto end = std::find_if(run, m_candidates.end(), [&](const AwarenessCandidate& c) { return c.record.lo != run->record.lo; });
+            std::sort(run, end, [](const AwarenessCandidate& x, const AwarenessCandidate& y) { return x.record < y.record; });
             run = end;
         }
     }
@@ -1894,8 +1937,10 @@ private:
     Nearby m_near;                     // during a character move only
     std::vector<GridItem> m_gridItems;      // colliders in the world and the grid, see isAwareness
     bool m_gridOrdered = true;              // whether m_gridItems is in key order
-    std::vector<const GridItem*> m_inGrid;  // those the last step put in the grid
+    bool m_awarenessStale = true;           // whether m_candidates must be listed again
+    std::vector<std::uint32_t> m_candidateItems;  // the items the grid last listed pairs of
     std::vector<SphereGrid::Sphere> m_spheres;    // theirs, in the same order
+    std::vector<AwarenessCandidate> m_candidates;  // pairs that may touch, sorted by record
     SphereGrid m_grid;
     std::vector<PairRecord> m_awarenessPairs;  // of the last step, sorted
 };

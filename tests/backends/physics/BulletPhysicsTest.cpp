@@ -568,6 +568,11 @@ TEST(BulletPhysics, AwarenessSpheresMatchABruteForceOverlapTest) {
             firstOff = false;
         }
         if (step == 60) things[3].layer = 3;
+        if (step % 50 == 25) {  // a jump across the field, further than any room kept for moves
+            Thing& t = things[5 + step / 50];
+            t.at = {30.0f - t.at.x, 0, 30.0f - t.at.z};
+            p->setColliderPose(t.id, t.at, Quat::identity());
+        }
         for (Thing& t : things) {
             if (!t.moves || next(4) == 0) continue;  // some stand still a step
             t.at.x = std::clamp(t.at.x + float(next(65) - 32) / 64.0f, 0.0f, 30.0f);
