@@ -217,6 +217,8 @@ void PhysicsModule::removeRigidbody(Rigidbody* r) {
     m_bodies[r->m_slot] = last;
     last->m_slot = r->m_slot;
     m_bodies.pop_back();
+    std::erase(m_dynamic, r);
+    std::erase(m_blending, r);
     std::vector<Rigidbody*> touched;
     std::vector<Collider*> cols = std::move(r->m_colliders);
     r->m_colliders.clear();
@@ -306,7 +308,12 @@ std::vector<Collider2D*> PhysicsModule::collidersOf(const Rigidbody2D* r) const 
 
 void PhysicsModule::syncToServers() {
     takeMoves();
-    for (Rigidbody* r : m_bodies) r->pushSettings();
+    // The animals' bodies are kinematic: the passes after the step need only the others.
+    m_dynamic.clear();
+    for (Rigidbody* r : m_bodies) {
+        r->pushSettings();
+        if (!r->isKinematic) m_dynamic.push_back(r);
+    }
     // Fields are compared on every collider; poses only on those whose transform changed.
     for (std::size_t i = 0; i < m_colliders.size(); ++i) {
         Collider* c = m_colliders[i];
@@ -327,7 +334,7 @@ void PhysicsModule::physicsStep(float dt) {
     m_lastStep = dt;
 
     takeMoves();
-    for (Rigidbody* r : m_bodies) {
+    for (Rigidbody* r : m_dynamic) {
         if (!r->m_main || !r->drives(r->m_main)) continue;
         Pose p = r->objectPoseFor(m_server->bodyPose(r->m_id));
         Transform& t = r->transform();
@@ -371,8 +378,8 @@ void PhysicsModule::inputPoll() { showExact(); }
 
 void PhysicsModule::showExact() {
     takeMoves();
-    for (Rigidbody* r : m_bodies) {
-        if (!r->m_showingBlend) continue;
+    for (Rigidbody* r : m_blending) {
+        if (!r->m_showingBlend) continue;  // the body ended the blend itself
         r->m_showingBlend = false;
         if (!r->m_main || r->m_main->m_moved) continue;  // the game moved it: that pose stands
         m_writingBody = r;
@@ -383,6 +390,7 @@ void PhysicsModule::showExact() {
         r->m_written = r->m_main->desiredPose();
         r->m_main->m_pushedPose = r->m_written;
     }
+    m_blending.clear();
     for (CharacterController* cc : m_characters) {
         m_writingCollider = cc;
         cc->showExact();
@@ -402,7 +410,7 @@ void PhysicsModule::animate(float delta, float) {
 void PhysicsModule::showInterpolated() {
     const float f = stepFraction();
     takeMoves();
-    for (Rigidbody* r : m_bodies) {
+    for (Rigidbody* r : m_dynamic) {
         // A body the game moved since the step keeps the game's pose.
         if (!r->interpolation || r->m_stepped < 2 || !r->drives(r->m_main) || r->m_main->m_moved) continue;
         Transform& t = r->transform();
@@ -415,6 +423,7 @@ void PhysicsModule::showInterpolated() {
         m_writingBody = nullptr;
         r->m_written = r->m_main->desiredPose();  // what the scene shows; not a teleport
         r->m_main->m_pushedPose = r->m_written;
+        if (!r->m_showingBlend) m_blending.push_back(r);
         r->m_showingBlend = true;
     }
     for (CharacterController* cc : m_characters) {

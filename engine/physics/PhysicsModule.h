@@ -106,6 +106,8 @@ private:
     MoveList m_moveList;             // slots in m_colliders, appended by the transforms themselves
     std::vector<CharacterController*> m_characters;
     std::vector<Rigidbody*> m_bodies;
+    std::vector<Rigidbody*> m_dynamic;   // of m_bodies, those not kinematic at the last sync
+    std::vector<Rigidbody*> m_blending;  // showing a blended pose until the next exact one
     // Transform writes of the module itself, which the colliders' observers must not take for moves.
     const Rigidbody* m_writingBody = nullptr;
     const Collider* m_writingCollider = nullptr;
