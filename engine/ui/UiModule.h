@@ -115,7 +115,7 @@ private:
         const std::type_info* type = nullptr;
         unsigned kind = 0;
     };
-    mutable std::array<KindSlot, 64> m_kinds{};
+    mutable std::array<KindSlot, 256> m_kinds{};
     std::vector<UiDrawCommand> m_immediate;
     Press m_pressed;
     std::vector<std::pair<int, Press>> m_touchPressed;

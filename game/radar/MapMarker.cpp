@@ -57,7 +57,9 @@ void MapMarker::onFrame() {
     MapCanvasController* radar = MapCanvasController::Instance();
     if (!radar) return;
     radar->checkIn(*this);
-    if (!markerImage) return;
+    // A hidden icon is not drawn, and the check below runs again on the frame it shows: most
+    // markers lie off the radar, and their icons need not be read at all.
+    if (!m_shown || !markerImage) return;
     // Kept upright against a turning radar; writing it unchanged would only mark the icon moved.
     ws::Transform& t = markerImage->object().transform();
     if (!(t.localRotation() == ws::Quat::identity())) t.setLocalRotation(ws::Quat::identity());
