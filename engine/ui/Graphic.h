@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Object.h"
 #include "engine/math/Vec.h"
@@ -60,7 +61,8 @@ public:
 
     /// The image's material floats (kShineWidth, kShinePosition); absent ones read 0.
     void setFloat(const std::string& name, float v) { m_floats[name] = v; }
-    float getFloat(const std::string& name) const {
+    float getFloat(std::string_view name) const {
+        if (m_floats.empty()) return 0.0f;  // most images have none, and the draw list asks every frame
         auto it = m_floats.find(name);
         return it == m_floats.end() ? 0.0f : it->second;
     }
@@ -73,7 +75,7 @@ public:
 
 private:
     float m_fillAmount = 1;
-    std::map<std::string, float> m_floats;
+    std::map<std::string, float, std::less<>> m_floats;
 };
 
 }  // namespace ws

@@ -98,22 +98,88 @@ std::vector<Canvas*> UiModule::canvasesInOrder() const {
 namespace {
 /// The rectangle clip below `o`: its own RectMask cuts the one from above.
 /// `known`: its screen rectangle when the caller has it already.
-std::optional<Rect> rectClipBelow(const SceneObject& o, const RectTransform* rt, const std::optional<Rect>& above,
+std::optional<Rect> rectClipBelow(const RectMask* mask, const RectTransform* rt, const std::optional<Rect>& above,
                                   const Rect* known = nullptr) {
-    auto* mask = o.getComponent<RectMask>();
     if (!rt || !mask || !mask->enabled()) return above;
     const Rect own = known ? *known : rt->screenRect();
     return above ? intersect(*above, own) : own;
 }
+
+// What the walk asks of a component, as bits.
+enum UiKind : unsigned {
+    kRectTransformKind = 1u << 0,
+    kCanvasKind = 1u << 1,
+    kRectMaskKind = 1u << 2,
+    kCircleMaskKind = 1u << 3,
+    kSelectableKind = 1u << 4,
+    kGraphicKind = 1u << 5,
+    kImageKind = 1u << 6,
+    kTextKind = 1u << 7,
+};
+
+/// The UI parts of one object: the first live one of each kind, as getComponent finds it.
+struct UiParts {
+    RectTransform* rect = nullptr;
+    Canvas* canvas = nullptr;
+    RectMask* rectMask = nullptr;
+    CircleMask* circleMask = nullptr;
+    Selectable* selectable = nullptr;
+    bool graphics = false;
+};
 }  // namespace
 
+unsigned UiModule::kindOf(const Component& c) const {
+    const std::type_info& t = typeid(c);
+    // The type_info objects are static: their addresses spread the types over the slots.
+    KindSlot& slot = m_kinds[(reinterpret_cast<uintptr_t>(&t) >> 4) % m_kinds.size()];
+    if (slot.type == &t) return slot.kind;
+    unsigned k = 0;
+    if (dynamic_cast<const RectTransform*>(&c)) k |= kRectTransformKind;
+    if (dynamic_cast<const Canvas*>(&c)) k |= kCanvasKind;
+    if (dynamic_cast<const RectMask*>(&c)) k |= kRectMaskKind;
+    if (dynamic_cast<const CircleMask*>(&c)) k |= kCircleMaskKind;
+    if (dynamic_cast<const Selectable*>(&c)) k |= kSelectableKind;
+    if (dynamic_cast<const Graphic*>(&c)) k |= kGraphicKind;
+    if (dynamic_cast<const Image*>(&c)) k |= kImageKind;
+    if (dynamic_cast<const Text*>(&c)) k |= kTextKind;
+    slot = {&t, k};
+    return k;
+}
+
+UiDrawCommand& UiModule::nextSlot() {
+    if (m_drawUsed == m_draw.size()) return m_draw.emplace_back();
+    // Reset, keeping the strings' buffers: the same sprites are named again every frame.
+    UiDrawCommand& c = m_draw[m_drawUsed];
+    std::string file = std::move(c.spriteFile), text = std::move(c.text);
+    c = UiDrawCommand{};
+    file.clear();
+    text.clear();
+    c.spriteFile = std::move(file);
+    c.text = std::move(text);
+    return c;
+}
+
 void UiModule::collect(SceneObject& o, int canvasOrder, const Affine2D& parentTransform, const Circle2D& parentClip,
-                       const std::optional<Rect>& parentRectClip, const Layout& layout, std::vector<UiDrawCommand>& out) const {
+                       const std::optional<Rect>& parentRectClip, const Layout& layout) {
     if (!o.activeInHierarchy()) return;
-    RectTransform* rt = o.getComponent<RectTransform>();
+    // One pass over the components for everything the element is made of.
+    UiParts parts;
+    for (const auto& comp : o.components()) {
+        Component* c = comp.get();
+        if (!c->alive()) continue;
+        const unsigned k = kindOf(*c);
+        if (!k) continue;
+        if ((k & kRectTransformKind) && !parts.rect) parts.rect = static_cast<RectTransform*>(c);
+        if ((k & kCanvasKind) && !parts.canvas) parts.canvas = static_cast<Canvas*>(c);
+        if ((k & kRectMaskKind) && !parts.rectMask) parts.rectMask = static_cast<RectMask*>(c);
+        if ((k & kCircleMaskKind) && !parts.circleMask) parts.circleMask = static_cast<CircleMask*>(c);
+        if ((k & kSelectableKind) && !parts.selectable) parts.selectable = static_cast<Selectable*>(c);
+        if (k & kGraphicKind) parts.graphics = true;
+    }
+    RectTransform* rt = parts.rect;
     // As RectTransform::screenRect works it out, from the rectangles of the walk so far.
     Layout here = layout;
-    Canvas* own = o.getComponent<Canvas>();
+    Canvas* own = parts.canvas;
     if (own) {
         const Vec2 s = own->size();
         here.canvas = {0, 0, s.x, s.y};
@@ -124,7 +190,7 @@ void UiModule::collect(SceneObject& o, int canvasOrder, const Affine2D& parentTr
     const Rect r{inCanvas.x * here.scale, inCanvas.y * here.scale, inCanvas.width * here.scale, inCanvas.height * here.scale};
     Affine2D xf = parentTransform;
     Circle2D clip = parentClip;
-    const std::optional<Rect> rectClip = rectClipBelow(o, rt, parentRectClip, &r);
+    const std::optional<Rect> rectClip = rectClipBelow(parts.rectMask, rt, parentRectClip, &r);
     if (rt) {
         // Most elements are not turned; skip the angle conversion for them.
         const Quat q = o.transform().localRotation();
@@ -132,15 +198,17 @@ void UiModule::collect(SceneObject& o, int canvasOrder, const Affine2D& parentTr
             const float turn = o.transform().localEulerAngles().z;
             if (turn != 0) xf = xf * Affine2D::rotation(turn, {r.x + r.width * rt->pivot.x, r.y + r.height * rt->pivot.y});
         }
-        if (auto* mask = o.getComponent<CircleMask>(); mask && mask->enabled())
+        if (CircleMask* mask = parts.circleMask; mask && mask->enabled())
             clip = {xf.apply({r.x + r.width * 0.5f, r.y + r.height * 0.5f}), std::min(r.width, r.height) * 0.5f};
     }
-    if (rt) {
-        Selectable* sel = o.getComponent<Selectable>();
+    if (rt && parts.graphics) {
+        Selectable* sel = parts.selectable;
         for (const auto& comp : o.components()) {
-            auto* g = dynamic_cast<Graphic*>(comp.get());
-            if (!g || !g->enabled() || !g->alive()) continue;
-            UiDrawCommand cmd;
+            const unsigned k = kindOf(*comp);
+            if (!(k & (kImageKind | kTextKind))) continue;
+            auto* g = static_cast<Graphic*>(comp.get());
+            if (!g->enabled() || !g->alive()) continue;
+            UiDrawCommand& cmd = nextSlot();
             cmd.rect = r;
             cmd.color = g->color;
             cmd.canvasOrder = canvasOrder;
@@ -148,7 +216,8 @@ void UiModule::collect(SceneObject& o, int canvasOrder, const Affine2D& parentTr
             // A selectable tints the graphic it drives.
             Selectable* driver = sel && (sel->targetGraphic.getOrNull() == g || !sel->targetGraphic) ? sel : nullptr;
             if (driver) cmd.color = cmd.color * driver->stateColor();
-            if (auto* img = dynamic_cast<Image*>(g)) {
+            if (k & kImageKind) {
+                auto* img = static_cast<Image*>(g);
                 cmd.kind = UiDrawCommand::Kind::Image;
                 Sprite* sp = driver && driver->stateSprite() ? driver->stateSprite() : img->sprite.getOrNull();
                 if (sp) { cmd.spriteFile = sp->file; cmd.spriteBorder = sp->border; }
@@ -161,12 +230,13 @@ void UiModule::collect(SceneObject& o, int canvasOrder, const Affine2D& parentTr
                 cmd.shinePosition = img->getFloat(kShinePosition);
                 cmd.transform = xf;
                 cmd.circleClip = clip;
-            } else if (auto* txt = dynamic_cast<Text*>(g)) {
+            } else {
+                auto* txt = static_cast<Text*>(g);
                 cmd.kind = UiDrawCommand::Kind::Text;
                 // Upright: the label only moves with the turn of its parents.
                 const Vec2 mid{cmd.rect.x + cmd.rect.width * 0.5f, cmd.rect.y + cmd.rect.height * 0.5f};
                 const Vec2 moved = xf.apply(mid);
-                if (clip.radius > 0 && !clip.contains(moved)) continue;
+                if (clip.radius > 0 && !clip.contains(moved)) continue;  // the slot is taken again
                 cmd.rect.x += moved.x - mid.x;
                 cmd.rect.y += moved.y - mid.y;
                 cmd.text = txt->text;
@@ -174,20 +244,19 @@ void UiModule::collect(SceneObject& o, int canvasOrder, const Affine2D& parentTr
                 cmd.alignment = txt->alignment;
                 cmd.richText = txt->richText;
                 cmd.bold = txt->bold;
-            } else {
-                continue;
             }
-            out.push_back(std::move(cmd));
+            ++m_drawUsed;
         }
     }
-    for (const auto& ch : o.children()) collect(*ch, canvasOrder, xf, clip, rectClip, here, out);
+    for (const auto& ch : o.children()) collect(*ch, canvasOrder, xf, clip, rectClip, here);
 }
 
 void UiModule::drawGui() {
-    m_draw.clear();
+    m_drawUsed = 0;
     const Vec2 screen = Input::screenSize();
     const Layout top{{0, 0, screen.x, screen.y}, {0, 0, screen.x, screen.y}, 1};
-    for (Canvas* c : canvasesInOrder()) collect(c->object(), c->sortingOrder, {}, {}, std::nullopt, top, m_draw);
+    for (Canvas* c : canvasesInOrder()) collect(c->object(), c->sortingOrder, {}, {}, std::nullopt, top);
+    m_draw.resize(m_drawUsed);
     // onDrawGui ran just before: its immediate-mode drawing lies on top.
     m_draw.insert(m_draw.end(), m_immediate.begin(), m_immediate.end());
     m_immediate.clear();
@@ -201,7 +270,7 @@ struct Target {
 // Depth-first, draw order; later entries lie on top.
 void gatherTargets(SceneObject& o, const std::optional<Rect>& parentClip, std::vector<Target>& out) {
     if (!o.activeInHierarchy()) return;
-    const std::optional<Rect> clip = rectClipBelow(o, o.getComponent<RectTransform>(), parentClip);
+    const std::optional<Rect> clip = rectClipBelow(o.getComponent<RectMask>(), o.getComponent<RectTransform>(), parentClip);
     for (const auto& comp : o.components())
         if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->alive() && g->enabled() && g->raycastTarget) out.push_back({g, clip});
     for (const auto& ch : o.children()) gatherTargets(*ch, clip, out);

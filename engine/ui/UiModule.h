@@ -9,8 +9,11 @@
 // hit tests use the unturned rectangles; circle-masked texts are dropped when their centre is outside.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -88,8 +91,13 @@ private:
         Rect canvas;       // the nearest canvas, canvas units
         float scale = 1;   // of the nearest canvas
     };
+    /// Appends the draw commands of `o` and its children to this frame's list.
     void collect(SceneObject& o, int canvasOrder, const Affine2D& parentTransform, const Circle2D& clip,
-                 const std::optional<Rect>& rectClip, const Layout& layout, std::vector<UiDrawCommand>& out) const;
+                 const std::optional<Rect>& rectClip, const Layout& layout);
+    /// The next slot of this frame's list, reset; it counts once `m_drawUsed` is advanced.
+    UiDrawCommand& nextSlot();
+    /// What a component is to the UI walk, by its C++ type (bits of UiModule.cpp's UiKind).
+    unsigned kindOf(const Component& c) const;
     void pressAt(Press& p, Vec2 pos);
     void release(Press& p, Vec2 pos);
 
@@ -100,6 +108,14 @@ private:
     Engine* m_engine = nullptr;
     std::vector<Canvas*> m_canvases;  // registered, in the order they were enabled
     std::vector<UiDrawCommand> m_draw;
+    size_t m_drawUsed = 0;  // commands of this frame; the slots past it keep their strings' memory
+    /// kindOf's answers by type: the walk meets a handful of component types thousands of times
+    /// a frame, and a cast per component and question costs more than the rest of the walk.
+    struct KindSlot {
+        const std::type_info* type = nullptr;
+        unsigned kind = 0;
+    };
+    mutable std::array<KindSlot, 256> m_kinds{};
     std::vector<UiDrawCommand> m_immediate;
     Press m_pressed;
     std::vector<std::pair<int, Press>> m_touchPressed;

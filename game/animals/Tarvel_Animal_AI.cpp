@@ -656,37 +656,64 @@ void Tarvel_Animal_AI::startHunt(ws::SceneObject& target) {
         }
 }
 
+namespace {
+/// The other side's AI, looked up on first use: a crowd of animals makes hundreds of trigger
+/// events a frame and most of them are settled by this animal's own state and the tag.
+class OtherAi {
+public:
+    explicit OtherAi(ws::SceneObject& o) : m_object(o) {}
+    Tarvel_Animal_AI* get() {
+        if (!m_looked) {
+            m_ai = m_object.getComponent<Tarvel_Animal_AI>();
+            m_looked = true;
+        }
+        return m_ai;
+    }
+
+private:
+    ws::SceneObject& m_object;
+    Tarvel_Animal_AI* m_ai = nullptr;
+    bool m_looked = false;
+};
+}  // namespace
+
 void Tarvel_Animal_AI::onTriggerEnter(ws::Collider& other) {
     ws::SceneObject& o = other.object();
-    Tarvel_Animal_AI* ai = o.getComponent<Tarvel_Animal_AI>();
+    OtherAi ai(o);
     if (o.compareTag(playerTagName) && aggression == 1 && !isExhausted) {
         startle(o);
         if (playSoundOnFlee && audioSource && fleeSound) audioSource->playOneShot(fleeSound.getOrNull());
         if (prey() && isAlpha == 1)
             for (const auto& f : herdList)
                 if (Tarvel_Animal_AI* fa = aiOf(f); fa && !fa->isExhausted) fa->isFleeing = true;
-    } else if (o.compareTag(predatorTagName) && prey() && ai && ai->predatorSize == preySize && aggression == 1 && !isExhausted) {
-        ws::SceneObject* threat = ai->inHerd && ai->animalToFollow ? ai->animalToFollow.getOrNull() : &o;
+    } else if (o.compareTag(predatorTagName) && prey() && aggression == 1 && !isExhausted && ai.get() &&
+               ai.get()->predatorSize == preySize) {
+        Tarvel_Animal_AI* a = ai.get();
+        ws::SceneObject* threat = a->inHerd && a->animalToFollow ? a->animalToFollow.getOrNull() : &o;
         startle(*threat);
-    } else if (o.compareTag(preyTagName) && aggression == 3 && !huntMode && ai && ai->preySize == predatorSize &&
-               !ai->currentlyBeingPursued && !isCoolingDown) {
+    } else if (o.compareTag(preyTagName) && aggression == 3 && !huntMode && !isCoolingDown && ai.get() &&
+               ai.get()->preySize == predatorSize && !ai.get()->currentlyBeingPursued) {
         currentAnimal = &o;
         startHunt(o);
     } else if (o.compareTag(playerTagName) && aggression == 3 && predatorSize == 3) {
         currentAnimal = &o;
         if (!isCoolingDown) startHunt(o);
-    } else if (ai && !inHerd && isAlpha == 0 && ai->isAlpha == 1 && ai->animalNameType == animalNameType && !ai->herdFull) {
-        if (int(ai->herdList.size()) <= ai->maxPackSize) {
+    } else if (!inHerd && isAlpha == 0 && ai.get() && ai.get()->isAlpha == 1 && ai.get()->animalNameType == animalNameType &&
+               !ai.get()->herdFull) {
+        Tarvel_Animal_AI* a = ai.get();
+        if (int(a->herdList.size()) <= a->maxPackSize) {
             animalToFollow = &o;
             inHerd = true;
         }
-        if (!ai->packCreated) {
+        if (!a->packCreated) {
             o.setName(o.name() + " (Alpha)");
-            ai->packCreated = true;
+            a->packCreated = true;
         }
-    } else if (ai && ai->animalToFollow.getOrNull() == &object() && !ai->markInPack && isAlpha == 1 && ai->isAlpha == 0) {
+    } else if (isAlpha == 1 && ai.get() && ai.get()->animalToFollow.getOrNull() == &object() && !ai.get()->markInPack &&
+               ai.get()->isAlpha == 0) {
+        Tarvel_Animal_AI* a = ai.get();
         if (int(herdList.size()) <= maxPackSize && !herdFull) {
-            ai->markInPack = true;
+            a->markInPack = true;
             hasPack = true;
             herdList.emplace_back(&o);
         }
@@ -695,12 +722,15 @@ void Tarvel_Animal_AI::onTriggerEnter(ws::Collider& other) {
 
 void Tarvel_Animal_AI::onTriggerExit(ws::Collider& other) {
     ws::SceneObject& o = other.object();
-    Tarvel_Animal_AI* ai = o.getComponent<Tarvel_Animal_AI>();
-    if ((o.compareTag(playerTagName) && aggression == 1) ||
-        (o.compareTag(predatorTagName) && aggression == 1 && ai && ai->predatorSize == preySize)) {
-        startFleeTimer = true;
-        threatIsOutOfTigger = true;
+    if (aggression != 1) return;  // only the shy keep a flight timer
+    bool threat = o.compareTag(playerTagName);
+    if (!threat && o.compareTag(predatorTagName)) {
+        const Tarvel_Animal_AI* ai = o.getComponent<Tarvel_Animal_AI>();
+        threat = ai && ai->predatorSize == preySize;
     }
+    if (!threat) return;
+    startFleeTimer = true;
+    threatIsOutOfTigger = true;
 }
 
 void Tarvel_Animal_AI::Damage(float damageReceived) {

@@ -25,7 +25,7 @@ void MapMarker::hide() {
 }
 
 void MapMarker::setLocalPos(ws::Vec3 p) {
-    if (auto* rt = markerImage ? markerImage->rect() : nullptr) rt->anchoredPosition = {p.x, p.y};
+    if (m_iconRect && markerImage) m_iconRect->anchoredPosition = {p.x, p.y};
 }
 
 void MapMarker::setOpacity(float a) {
@@ -37,6 +37,7 @@ void MapMarker::onStart() {
     ws::Engine& e = ws::Engine::current();
     ws::SceneObject* icon = e.createObject("Marker");
     auto* rt = icon->addComponent<ws::RectTransform>();
+    m_iconRect = rt;
     markerImage = ws::Ref<ws::Image>(icon->addComponent<ws::Image>());
     MapCanvasController* radar = MapCanvasController::Instance();
     if (!radar || !radar->markerGroup()) {
@@ -56,7 +57,9 @@ void MapMarker::onFrame() {
     MapCanvasController* radar = MapCanvasController::Instance();
     if (!radar) return;
     radar->checkIn(*this);
-    if (!markerImage) return;
+    // A hidden icon is not drawn, and the check below runs again on the frame it shows: most
+    // markers lie off the radar, and their icons need not be read at all.
+    if (!m_shown || !markerImage) return;
     // Kept upright against a turning radar; writing it unchanged would only mark the icon moved.
     ws::Transform& t = markerImage->object().transform();
     if (!(t.localRotation() == ws::Quat::identity())) t.setLocalRotation(ws::Quat::identity());

@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 
 namespace ws {
@@ -39,6 +40,7 @@ public:
 
 private:
     bool m_shown = false;  // the icon is on; asked for every marker every frame
+    ws::Ref<ws::RectTransform> m_iconRect;  // the icon's, kept: a lookup per marker per frame adds up
 };
 
 }  // namespace wildscope

@@ -16,6 +16,12 @@
 
 namespace {
 
+/// An image subclass of the game's own kind: drawn as an image.
+class Badge : public ws::Image {
+public:
+    static void reflect(ws::TypeBuilder<Badge>&) {}
+};
+
 class Counter : public ws::Component {
 public:
     int clicks = 0;
@@ -31,6 +37,7 @@ protected:
     void SetUp() override {
         ws::registerEngineTypes(types);
         types.add<Counter>("Counter");
+        types.add<Badge, ws::Image>("Badge");
         engine = std::make_unique<ws::Engine>(types);
         engine->setFixedFrameStep(1.0 / 60);
         engine->addModule(std::make_unique<ws::InputModule>());
@@ -271,6 +278,60 @@ TEST_F(UiTest, AMaskedScrollViewSlidesItsContentAndHidesWhatIsOutside) {
     EXPECT_EQ(counter->clicks, 1);
     engine->frame();
     EXPECT_FLOAT_EQ(crt->anchoredPosition.x, -450);
+}
+
+// The list is rebuilt every frame: what a widget drew last frame (a sprite, a text, a clip) never
+// shows on what takes its place in the list this frame.
+TEST_F(UiTest, EachFramesDrawListHoldsOnlyThatFramesWidgets) {
+    ws::Sprite icon;
+    icon.file = "/content/textures/radar_marker_icon.png";
+    icon.border = {1, 2, 3, 4};
+    ws::SceneObject* badgeObj = engine->createObject("Badge", canvas);
+    badgeObj->addComponent<ws::RectTransform>();
+    auto* badge = badgeObj->addComponent<Badge>();
+    badge->sprite = &icon;
+    badge->setFillAmount(0.5f);
+    ws::SceneObject* label = engine->createObject("Label", canvas);
+    label->addComponent<ws::RectTransform>();
+    label->addComponent<ws::Text>()->text = "Score";
+    engine->createObject("Bare", canvas)->addComponent<ws::Graphic>();  // neither image nor text: nothing to draw
+    engine->frame();
+    ASSERT_EQ(ui->drawList().size(), 2u);
+    EXPECT_EQ(ui->drawList()[0].kind, ws::UiDrawCommand::Kind::Image) << "a subclass of Image draws as one";
+    EXPECT_EQ(ui->drawList()[0].spriteFile, icon.file);
+    EXPECT_EQ(ui->drawList()[0].spriteBorder.w, 4);
+    EXPECT_EQ(ui->drawList()[1].text, "Score");
+
+    // Next frame: the badge loses its sprite, the label goes, and a masked wheel comes whose label
+    // lies outside its circle (dropped) before a plain image.
+    badge->sprite = nullptr;
+    badge->setFillAmount(1);
+    label->setActive(false);
+    ws::SceneObject* wheel = widget("Wheel", {400, 300}, {100, 100});
+    wheel->addComponent<ws::CircleMask>();
+    ws::SceneObject* outside = engine->createObject("Outside", wheel);
+    auto* ort = outside->addComponent<ws::RectTransform>();
+    ort->anchoredPosition = {500, 0};
+    outside->addComponent<ws::Text>()->text = "lost";
+    ws::SceneObject* plain = widget("Plain", {0, 0}, {10, 10});
+    plain->setParent(wheel);
+    engine->frame();
+    const auto& list = ui->drawList();
+    ASSERT_EQ(list.size(), 3u);  // the badge, the wheel, the plain image
+    EXPECT_EQ(list[0].spriteFile, "");
+    EXPECT_EQ(list[0].spriteBorder.w, 0);
+    EXPECT_EQ(list[0].fillAmount, 1);
+    for (const auto& c : list) {
+        EXPECT_EQ(c.kind, ws::UiDrawCommand::Kind::Image);
+        EXPECT_EQ(c.text, "");
+    }
+    EXPECT_EQ(list[2].rect.width, 10);
+    EXPECT_NEAR(list[2].circleClip.radius, 50, 0.01f);
+    EXPECT_FALSE(list[0].circleClip.radius > 0) << "the wheel's clip stays on the wheel";
+
+    canvas->setActive(false);
+    engine->frame();
+    EXPECT_TRUE(ui->drawList().empty());
 }
 
 }  // namespace

@@ -139,6 +139,17 @@ TEST_F(RadarTest, TheRadarTurnsWithThePlayerOrTheArrowDoes) {
     engine->frames(1);
     EXPECT_NEAR(c->transform().localEulerAngles().z, 30, 1e-2f);
     EXPECT_NEAR(arrow->transform().localEulerAngles().z, 0, 1e-2f);
+    // Icons stay upright on the turning radar: a turned one is set straight by the frame it shows.
+    MapMarker* near = marker({3, 0, 0});
+    MapMarker* away = marker({500, 0, 0});  // off the radar
+    engine->frames(1);
+    for (MapMarker* m : {near, away}) m->markerImage->object().transform().setLocalEulerAngles({0, 0, 45});
+    engine->frames(1);
+    EXPECT_EQ(near->markerImage->object().transform().localRotation(), ws::Quat::identity());
+    away->object().transform().setPosition({4, 0, 0});
+    engine->frames(1);
+    ASSERT_TRUE(away->isVisible());
+    EXPECT_EQ(away->markerImage->object().transform().localRotation(), ws::Quat::identity());
 }
 
 TEST_F(RadarTest, TwoControllersLogTheErrorAndPlaceNoMarker) {
