@@ -986,10 +986,10 @@ bool triangleHolds(const dtMeshTile& tile, const dtPoly& poly, const dtPolyDetai
 
 // The crowd finds each walking agent's height every update by trying its polygon's detail
 // triangles in order until one holds it, and a big polygon on hilly ground has hundreds. An agent
-// stays on one triangle for many updates, so before each step its triangle is moved to the front
-// of its polygon's list (agents sharing a polygon keep theirs among the first few): the lookup
-// then stops at once. Only the order changes; a point lies in one triangle, or on an edge two of
-// them share, so the heights found are the same.
+// stays on one triangle for many updates, so before each step (and before a low-detail agent
+// settles) its triangle is moved to the front of its polygon's list, agents sharing a polygon
+// keeping theirs among the first few: the lookup then stops at once. Only the order changes; a
+// point lies in one triangle, or on an edge two of them share, so the heights found are the same.
 void DetourNavigation::frontTriangle(Agent& a, const dtCrowdAgent* ag) {
     const dtPolyRef ref = ag->corridor.getFirstPoly();
     const dtMeshTile* tile = nullptr;
@@ -1007,8 +1007,14 @@ void DetourNavigation::frontTriangle(Agent& a, const dtCrowdAgent* ag) {
             if (std::memcmp(tris + j * 4, &a.tri, 4) == 0) at = j;
         if (at >= 0 && !triangleHolds(*tile, *poly, pd, tris + at * 4, ag->npos)) at = -1;
     }
-    for (int j = 0; j < count && at < 0; ++j)
-        if (triangleHolds(*tile, *poly, pd, tris + j * 4, ag->npos)) at = j;
+    if (at < 0) {
+        // Off the polygon (a low-detail agent about to settle on the next one) none would hold it.
+        float verts[DT_VERTS_PER_POLYGON * 3];
+        for (int i = 0; i < int(poly->vertCount); ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+        if (dtPointInPolygon(ag->npos, verts, poly->vertCount))
+            for (int j = 0; j < count && at < 0; ++j)
+                if (triangleHolds(*tile, *poly, pd, tris + j * 4, ag->npos)) at = j;
+    }
     if (at < 0) {
         a.triPoly = 0;
         return;
@@ -1055,6 +1061,7 @@ void DetourNavigation::stepLowDetail(Agent& a, dtCrowdAgent* ag, float dt, bool 
         dtVcopy(ag->nvel, ag->vel);
     }
     if (settle || atCorner) {
+        frontTriangle(a, ag);
         if (ag->corridor.movePosition(ag->npos, m_query.get(), &m_filter)) dtVcopy(ag->npos, ag->corridor.getPos());
         findCorners();
     }

@@ -486,6 +486,58 @@ TEST(DetourNavigation, RemainingDistanceIsThePathLengthAtEveryStep) {
         EXPECT_LT(flat(nav->agentState(ids[i]).position, targets[i]), 0.5f) << cases[i].name;
 }
 
+// Agents walking over hills stand on the mesh's surface: the same heights a second mesh of the
+// same bake, which nobody walks on, gives at their positions. Herds share polygons, and low-detail
+// agents settle among them.
+TEST(DetourNavigation, WalkersOnHillsStandOnTheMeshSurface) {
+    Log::clear();
+    HeightMapGenSettings g;
+    g.resolutionX = g.resolutionZ = 97;
+    g.size = {96, 14, 96};
+    g.featureSize = 40;
+    g.playAreaRadius = 0;
+    g.seed = 4;
+    TerrainMesh hills = HeightMap::generate(g).buildMesh();
+    NavBakeInputs in;
+    in.addMesh(hills.positions, hills.indices, true);
+    auto nav = createDetourNavigation();
+    auto still = createDetourNavigation();
+    ASSERT_TRUE(nav->bake(in, smallTiles()).ok);
+    ASSERT_TRUE(still->bake(in, smallTiles()).ok);
+    nav->seedRandom(2);
+    std::vector<NavAgentId> walkers, alone;
+    Vec3 home;
+    for (int i = 0; i < 60; ++i) {
+        if (i % 10 == 0) {
+            ASSERT_TRUE(nav->randomPoint(home));
+        }
+        Vec3 at;
+        if (!nav->randomPointAround(home, 5, at)) at = home;
+        NavAgentParams p;
+        p.lowDetail = i % 3 == 2;
+        (p.lowDetail ? alone : walkers).push_back(nav->addAgent(at, p));
+    }
+    int compared = 0;
+    for (int step = 0; step < 300; ++step) {
+        if (step % 60 == 0)
+            for (const auto* group : {&walkers, &alone})
+                for (NavAgentId id : *group) {
+                    Vec3 to;
+                    if (nav->randomPointAround(nav->agentState(id).position, 12, to)) nav->setDestination(id, to);
+                }
+        nav->update(1.0f / 30);
+        for (NavAgentId id : walkers) {
+            const Vec3 p = nav->agentState(id).position;
+            Vec3 surface;
+            ASSERT_TRUE(still->nearestPoint(p, {0.05f, 3, 0.05f}, surface));
+            if (flat(surface, p) > 1e-3f) continue;  // at a polygon's edge
+            ++compared;
+            ASSERT_NEAR(p.y, surface.y, 1e-3f) << "step " << step;
+        }
+    }
+    EXPECT_GT(compared, 300 * int(walkers.size()) / 2);
+}
+
 TEST(DetourNavigation, LongPathsOutgrowTheCrowdCorridorAndStillArrive) {
     // A 10 x 2000 m strip in 4.8 m tiles: the path crosses far more polygons than an agent's
     // corridor holds, so the rest is fed in as the agent walks.
