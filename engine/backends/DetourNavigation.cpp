@@ -57,7 +57,7 @@ bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::is
 
 // Puts each polygon's largest detail triangles first. Every update the crowd finds each agent's
 // height by walking its polygon's triangles until one holds the agent, and a big polygon on
-// hilly ground carries a couple of hundred: most agents now stop within the first few.
+// hilly ground carries a couple of hundred: agents not yet seen (see frontTriangle) stop sooner.
 void sortDetailTriangles(const dtMeshTile& tile) {
     // The tile's bytes were allocated here and handed to the mesh; only the order changes.
     auto* tris = const_cast<unsigned char*>(tile.detailTris);
@@ -168,6 +168,13 @@ public:
         if (Agent* a = m_agents.get(id)) a->heading = std::isfinite(heading) ? heading : 0.0f;
     }
     NavAgentState agentState(NavAgentId id) const override;
+    NavAgentPose agentPose(NavAgentId id) const override {
+        const Agent* a = m_agents.get(id);
+        if (!a) return {};
+        const dtCrowdAgent* ag = crowdAgent(*a);
+        if (!ag) return {false, a->position, a->heading};
+        return {ag->state != DT_CROWDAGENT_STATE_INVALID, toVec(ag->npos), a->heading};
+    }
     float remainingDistance(NavAgentId id) const override;
     NavPath agentPath(NavAgentId id) const override;
     void update(float dt) override;
@@ -192,6 +199,11 @@ private:
         float appliedSpeed = -1;         // max speed last given to the crowd
         mutable uint64_t remainingStamp = 0;
         mutable float remaining = 0;
+        dtPolyRef triPoly = 0;           // the polygon whose detail triangle `tri` last held the agent
+        uint32_t tri = 0;                // that triangle's bytes
+        mutable dtPolyRef endPoly = 0;   // `end` as its polygon's nearest point, `endOnPoly`
+        mutable Vec3 endFrom{};
+        mutable Vec3 endOnPoly{};
     };
     // The one A* search under way, sliced over updates when the budget runs out.
     struct Search {
@@ -219,6 +231,8 @@ private:
     void refillCorridor(Agent& a, dtCrowdAgent* ag);
     void stepLowDetail(Agent& a, dtCrowdAgent* ag, float dt, bool settle);
     float computeRemaining(const Agent& a, std::vector<Vec3>* corners) const;
+    bool lengthInPolygon(const Agent& a, const dtCrowdAgent* ag, float& length) const;
+    void frontTriangle(Agent& a, const dtCrowdAgent* ag);
     void invalidate(Agent& a) { a.remainingStamp = 0; }
 
     std::unique_ptr<dtNavMesh, NavMeshDeleter> m_nav;
@@ -800,6 +814,10 @@ NavAgentState DetourNavigation::agentState(NavAgentId id) const {
 float DetourNavigation::computeRemaining(const Agent& a, std::vector<Vec3>* corners) const {
     const dtCrowdAgent* ag = crowdAgent(a);
     if (!ag || !a.hasPath) return 0;
+    if (!corners && a.tail.empty() && ag->corridor.getPathCount() == 1) {
+        float d;
+        if (lengthInPolygon(a, ag, d)) return d;
+    }
     m_joinBuf.assign(ag->corridor.getPath(), ag->corridor.getPath() + ag->corridor.getPathCount());
     m_joinBuf.insert(m_joinBuf.end(), a.tail.begin(), a.tail.end());
     if (m_joinBuf.empty()) return 0;
@@ -827,6 +845,33 @@ float DetourNavigation::computeRemaining(const Agent& a, std::vector<Vec3>* corn
         if (corners) corners->push_back(a.end);
     }
     return sum;
+}
+
+// computeRemaining for a path that stays in the agent's polygon, as the straight path finds it:
+// from the agent (which stands inside) to the polygon's point nearest the end. Most paths of
+// roaming animals are like this; the end's point is kept, and the polygon's edges are searched
+// only when the agent stands on one. False when the agent is not inside.
+bool DetourNavigation::lengthInPolygon(const Agent& a, const dtCrowdAgent* ag, float& length) const {
+    const dtPolyRef ref = ag->corridor.getFirstPoly();
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (!ref || dtStatusFailed(m_nav->getTileAndPolyByRef(ref, &tile, &poly))) return false;
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    for (int i = 0; i < int(poly->vertCount); ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+    if (!dtPointInPolygon(ag->npos, verts, poly->vertCount)) return false;
+    if (a.endPoly != ref || !(a.endFrom == a.end)) {
+        float from[3], on[3];
+        fromVec(a.end, from);
+        if (dtStatusFailed(m_query->closestPointOnPolyBoundary(ref, from, on))) return false;
+        a.endPoly = ref;
+        a.endFrom = a.end;
+        a.endOnPoly = toVec(on);
+    }
+    float on[3];
+    fromVec(a.endOnPoly, on);
+    // The straight path's corners: the agent's position, then the end unless that is the same.
+    length = dtVequal(ag->npos, on) ? 0.0f : distance(toVec(ag->npos), a.endOnPoly);
+    return true;
 }
 
 float DetourNavigation::remainingDistance(NavAgentId id) const {
@@ -858,10 +903,12 @@ void DetourNavigation::update(float dt) {
     m_budget = kPlanIterationsPerUpdate;
     servePlans();
     // Speed caps first: held agents and arrivals brake, the rest brake early enough to stop at
-    // their stopping distance.
+    // their stopping distance. Low-detail agents sit the crowd's step out (hidden from it, so
+    // nobody steers round them) and walk on their own below.
+    m_lowDetail.clear();
     m_agents.forEach([&](NavAgentId, Agent& a) {
-        const dtCrowdAgent* ag = crowdAgent(a);
-        if (!ag) return;
+        if (a.crowdIdx < 0) return;
+        dtCrowdAgent* ag = m_crowd->getEditableAgent(a.crowdIdx);
         float speed = std::max(std::isfinite(a.params.speed) ? a.params.speed : 0.0f, 0.0f);
         // Waiting for a new path, it holds rather than walk the old one.
         if (a.stopped || a.arrived || !a.hasPath || a.pending) {
@@ -880,17 +927,12 @@ void DetourNavigation::update(float dt) {
             m_crowd->updateAgentParameters(a.crowdIdx, &ap);
             a.appliedSpeed = speed;
         }
-    });
-
-    // Low-detail agents sit the crowd's step out (hidden from it, so nobody steers round them)
-    // and walk on their own below.
-    m_lowDetail.clear();
-    m_agents.forEach([&](NavAgentId, Agent& a) {
-        if (a.crowdIdx < 0 || !a.params.lowDetail) return;
-        dtCrowdAgent* ag = m_crowd->getEditableAgent(a.crowdIdx);
-        if (!ag->active) return;
-        ag->active = false;
-        m_lowDetail.push_back(&a);
+        if (a.params.lowDetail && ag->active) {
+            ag->active = false;
+            m_lowDetail.push_back(&a);
+        } else if (ag->active && ag->state == DT_CROWDAGENT_STATE_WALKING) {
+            frontTriangle(a, ag);
+        }
     });
     m_crowd->update(dt, nullptr);
     for (Agent* a : m_lowDetail) {
@@ -930,6 +972,61 @@ void DetourNavigation::update(float dt) {
     });
 }
 
+// The detail triangle `t` of a polygon holds `pos` (seen from above), as the mesh's height lookup
+// decides it.
+bool triangleHolds(const dtMeshTile& tile, const dtPoly& poly, const dtPolyDetail& pd, const unsigned char* t,
+                   const float* pos) {
+    const float* v[3];
+    for (int k = 0; k < 3; ++k)
+        v[k] = t[k] < poly.vertCount ? &tile.verts[poly.verts[t[k]] * 3]
+                                     : &tile.detailVerts[(pd.vertBase + (t[k] - poly.vertCount)) * 3];
+    float h;
+    return dtClosestHeightPointTriangle(pos, v[0], v[1], v[2], h);
+}
+
+// The crowd finds each walking agent's height every update by trying its polygon's detail
+// triangles in order until one holds it, and a big polygon on hilly ground has hundreds. An agent
+// stays on one triangle for many updates, so before each step (and before a low-detail agent
+// settles) its triangle is moved to the front of its polygon's list, agents sharing a polygon
+// keeping theirs among the first few: the lookup then stops at once. Only the order changes; a
+// point lies in one triangle, or on an edge two of them share, so the heights found are the same.
+void DetourNavigation::frontTriangle(Agent& a, const dtCrowdAgent* ag) {
+    const dtPolyRef ref = ag->corridor.getFirstPoly();
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (!ref || dtStatusFailed(m_nav->getTileAndPolyByRef(ref, &tile, &poly))) return;
+    const dtPolyDetail& pd = tile->detailMeshes[poly - tile->polys];
+    if (pd.triCount < 2) return;
+    // The tile's bytes were allocated here and handed to the mesh; only the order changes.
+    auto* tris = const_cast<unsigned char*>(tile->detailTris) + size_t(pd.triBase) * 4;
+    const int count = int(pd.triCount);
+    int at = -1;
+    if (a.triPoly == ref) {
+        // Where the last one went (others' triangles may have been put before it since).
+        for (int j = 0; j < count && at < 0; ++j)
+            if (std::memcmp(tris + j * 4, &a.tri, 4) == 0) at = j;
+        if (at >= 0 && !triangleHolds(*tile, *poly, pd, tris + at * 4, ag->npos)) at = -1;
+    }
+    if (at < 0) {
+        // Off the polygon (a low-detail agent about to settle on the next one) none would hold it.
+        float verts[DT_VERTS_PER_POLYGON * 3];
+        for (int i = 0; i < int(poly->vertCount); ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+        if (dtPointInPolygon(ag->npos, verts, poly->vertCount))
+            for (int j = 0; j < count && at < 0; ++j)
+                if (triangleHolds(*tile, *poly, pd, tris + j * 4, ag->npos)) at = j;
+    }
+    if (at < 0) {
+        a.triPoly = 0;
+        return;
+    }
+    a.triPoly = ref;
+    std::memcpy(&a.tri, tris + at * 4, 4);
+    if (at > 0) {
+        std::memmove(tris + 4, tris, size_t(at) * 4);
+        std::memcpy(tris, &a.tri, 4);
+    }
+}
+
 // Straight toward the next corner at the capped speed. The leg to that corner lies on the mesh,
 // so only on its settling updates (and at a corner) is the corridor moved along and the corners
 // found again.
@@ -964,6 +1061,7 @@ void DetourNavigation::stepLowDetail(Agent& a, dtCrowdAgent* ag, float dt, bool 
         dtVcopy(ag->nvel, ag->vel);
     }
     if (settle || atCorner) {
+        frontTriangle(a, ag);
         if (ag->corridor.movePosition(ag->npos, m_query.get(), &m_filter)) dtVcopy(ag->npos, ag->corridor.getPos());
         findCorners();
     }

@@ -97,13 +97,14 @@ void NavMeshAgent::beforeStep(NavigationServer& s) {
     }
 }
 
-void NavMeshAgent::place(const NavAgentState& st, const Terrain* terrain) {
+void NavMeshAgent::place(const NavAgentPose& st) {
     // A standing agent would only mark its object and colliders moved again.
     const bool standing = m_hasWritten && st.position == m_placedFrom && baseOffset == m_placedOffset &&
                           transform().position() == m_written;
     if (updatePosition && st.onMesh && !standing) {
         Vec3 p = st.position;
-        if (terrain) p.y = terrain->worldHeight(p);
+        // The terrain is looked for only when the object moves: most frames many agents stand.
+        if (const Terrain* terrain = m_module ? m_module->terrainAt(p) : nullptr) p.y = terrain->worldHeight(p);
         p.y += baseOffset;
         transform().setPosition(p);
         m_written = p;
@@ -117,9 +118,8 @@ void NavMeshAgent::place(const NavAgentState& st, const Terrain* terrain) {
     }
 }
 
-void NavMeshAgent::afterStep(NavigationServer& s, const Terrain* terrain) {
-    if (!m_id) return;
-    place(s.agentState(m_id), terrain);
+void NavMeshAgent::afterStep(NavigationServer& s) {
+    if (m_id) place(s.agentPose(m_id));
 }
 
 bool NavMeshAgent::setDestination(Vec3 target) {
@@ -143,8 +143,7 @@ void NavMeshAgent::resetPath() {
 bool NavMeshAgent::warp(Vec3 position) {
     NavigationServer* s = server();
     if (!s || !s->warp(m_id, position - Vec3{0, baseOffset, 0})) return false;
-    NavAgentState st = s->agentState(m_id);
-    place(st, m_module->terrainAt(st.position));
+    place(s->agentPose(m_id));
     return true;
 }
 

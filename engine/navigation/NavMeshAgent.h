@@ -18,7 +18,6 @@ namespace ws {
 
 template <class T> class TypeBuilder;
 class NavigationModule;
-class Terrain;
 
 class NavMeshAgent : public Component {
 public:
@@ -77,7 +76,7 @@ public:
 
     // Called by the navigation module around each crowd step, and when it goes away.
     void beforeStep(NavigationServer& server);
-    void afterStep(NavigationServer& server, const Terrain* terrain);
+    void afterStep(NavigationServer& server);
     void detach();
 
 private:
@@ -86,7 +85,7 @@ private:
     void pushSettings(NavigationServer& s);
     NavAgentState state() const;
     void leave();
-    void place(const NavAgentState& st, const Terrain* terrain);
+    void place(const NavAgentPose& st);
 
     NavAgentId m_id;
     NavigationModule* m_module = nullptr;

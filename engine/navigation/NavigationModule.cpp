@@ -92,10 +92,7 @@ const Terrain* NavigationModule::terrainAt(Vec3 p) const {
 void NavigationModule::animate(float delta, float) {
     for (NavMeshAgent* a : m_agents) a->beforeStep(*m_server);
     m_server->update(delta);
-    for (NavMeshAgent* a : m_agents) {
-        Vec3 at = m_server->agentState(a->id()).position;
-        a->afterStep(*m_server, terrainAt(at));
-    }
+    for (NavMeshAgent* a : m_agents) a->afterStep(*m_server);
 }
 
 void NavigationModule::addAgent(NavMeshAgent* a) {

@@ -142,6 +142,13 @@ struct NavAgentState {
     float heading = 0;                  ///< yaw in degrees, turned at angularSpeed toward the motion
 };
 
+/// Where an agent stands and faces after the last update: all that moving its object needs.
+struct NavAgentPose {
+    bool onMesh = false;                ///< as in NavAgentState
+    Vec3 position{};
+    float heading = 0;
+};
+
 class NavigationServer {
 public:
     virtual ~NavigationServer() = default;
@@ -210,6 +217,11 @@ public:
     virtual void setHeading(NavAgentId id, float headingDeg) = 0;
     /// State after the last update; `valid` false for a stale id.
     virtual NavAgentState agentState(NavAgentId id) const = 0;
+    /// The part of agentState the agents' objects follow every frame, without the rest.
+    virtual NavAgentPose agentPose(NavAgentId id) const {
+        const NavAgentState s = agentState(id);
+        return {s.onMesh, s.position, s.heading};
+    }
     /// Length of the rest of the path along its corners, metres; 0 without a path.
     virtual float remainingDistance(NavAgentId id) const = 0;
     /// The rest of the path from the agent's position to its destination.

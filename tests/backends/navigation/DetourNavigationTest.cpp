@@ -430,6 +430,114 @@ TEST_F(DetourNavigationTest, QueriesFindPointsOnTheMesh) {
     EXPECT_FALSE(empty->calculatePath({}, {1, 0, 1}, *std::make_unique<NavPath>()));
 }
 
+// The remaining distance is kept in part between updates; it must still be the length of the
+// whole path at every step, for agents in the crowd, walking alone, and chasing a sliding target
+// along a path with many corners.
+TEST(DetourNavigation, RemainingDistanceIsThePathLengthAtEveryStep) {
+    Log::clear();
+    TerrainMesh ground = HeightMap(61, 61, {60, 10, 60}).buildMesh();
+    NavBakeInputs in;
+    in.addMesh(ground.positions, ground.indices, true);
+    // A slalom: walls from alternate sides.
+    in.addBox({15, 1.5f, 20}, {1, 1.5f, 20});
+    in.addBox({30, 1.5f, 40}, {1, 1.5f, 20});
+    in.addBox({45, 1.5f, 20}, {1, 1.5f, 20});
+    auto nav = createDetourNavigation();
+    ASSERT_TRUE(nav->bake(in, smallTiles()).ok);
+    struct Case {
+        const char* name;
+        Vec3 from, to;
+        bool lowDetail, chases;
+    };
+    const Case cases[] = {
+        {"crowd", {5, 0, 5}, {55, 0, 5}, false, false},
+        {"alone", {5, 0, 8}, {55, 0, 8}, true, false},
+        {"chaser", {5, 0, 11}, {55, 0, 11}, false, true},
+        {"alone chaser", {55, 0, 14}, {5, 0, 14}, true, true},
+    };
+    std::vector<NavAgentId> ids;
+    std::vector<Vec3> targets;
+    for (const Case& c : cases) {
+        NavAgentParams p;
+        p.speed = 6;
+        p.lowDetail = c.lowDetail;
+        ids.push_back(nav->addAgent(c.from, p));
+        targets.push_back(c.to);
+        ASSERT_TRUE(nav->setDestination(ids.back(), c.to)) << c.name;
+        EXPECT_GE(nav->agentPath(ids.back()).corners.size(), 6u) << c.name;
+    }
+    int steps = 0, checked = 0;
+    runUntil(*nav, 30, [&] { return steps > 0 && checked == 0; }, [&] {
+        ++steps;
+        checked = 0;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            if (cases[i].chases && steps % 20 == 0) {
+                targets[i] = targets[i] + Vec3{0, 0, steps % 40 ? 0.5f : -0.5f};
+                nav->setDestination(ids[i], targets[i]);
+            }
+            const NavAgentState s = nav->agentState(ids[i]);
+            const float rem = nav->remainingDistance(ids[i]);
+            if (!s.hasPath || s.pathPending || rem == 0.0f) continue;
+            ++checked;
+            ASSERT_NEAR(rem, nav->agentPath(ids[i]).length(), 1e-3f) << cases[i].name << " at step " << steps;
+        }
+    });
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_LT(flat(nav->agentState(ids[i]).position, targets[i]), 0.5f) << cases[i].name;
+}
+
+// Agents walking over hills stand on the mesh's surface: the same heights a second mesh of the
+// same bake, which nobody walks on, gives at their positions. Herds share polygons, and low-detail
+// agents settle among them.
+TEST(DetourNavigation, WalkersOnHillsStandOnTheMeshSurface) {
+    Log::clear();
+    HeightMapGenSettings g;
+    g.resolutionX = g.resolutionZ = 97;
+    g.size = {96, 14, 96};
+    g.featureSize = 40;
+    g.playAreaRadius = 0;
+    g.seed = 4;
+    TerrainMesh hills = HeightMap::generate(g).buildMesh();
+    NavBakeInputs in;
+    in.addMesh(hills.positions, hills.indices, true);
+    auto nav = createDetourNavigation();
+    auto still = createDetourNavigation();
+    ASSERT_TRUE(nav->bake(in, smallTiles()).ok);
+    ASSERT_TRUE(still->bake(in, smallTiles()).ok);
+    nav->seedRandom(2);
+    std::vector<NavAgentId> walkers, alone;
+    Vec3 home;
+    for (int i = 0; i < 60; ++i) {
+        if (i % 10 == 0) {
+            ASSERT_TRUE(nav->randomPoint(home));
+        }
+        Vec3 at;
+        if (!nav->randomPointAround(home, 5, at)) at = home;
+        NavAgentParams p;
+        p.lowDetail = i % 3 == 2;
+        (p.lowDetail ? alone : walkers).push_back(nav->addAgent(at, p));
+    }
+    int compared = 0;
+    for (int step = 0; step < 300; ++step) {
+        if (step % 60 == 0)
+            for (const auto* group : {&walkers, &alone})
+                for (NavAgentId id : *group) {
+                    Vec3 to;
+                    if (nav->randomPointAround(nav->agentState(id).position, 12, to)) nav->setDestination(id, to);
+                }
+        nav->update(1.0f / 30);
+        for (NavAgentId id : walkers) {
+            const Vec3 p = nav->agentState(id).position;
+            Vec3 surface;
+            ASSERT_TRUE(still->nearestPoint(p, {0.05f, 3, 0.05f}, surface));
+            if (flat(surface, p) > 1e-3f) continue;  // at a polygon's edge
+            ++compared;
+            ASSERT_NEAR(p.y, surface.y, 1e-3f) << "step " << step;
+        }
+    }
+    EXPECT_GT(compared, 300 * int(walkers.size()) / 2);
+}
+
 TEST(DetourNavigation, LongPathsOutgrowTheCrowdCorridorAndStillArrive) {
     // A 10 x 2000 m strip in 4.8 m tiles: the path crosses far more polygons than an agent's
     // corridor holds, so the rest is fed in as the agent walks.
