@@ -482,6 +482,23 @@ void forEachMissing(const std::vector<PairRecord>& a, const std::vector<PairReco
     }
 }
 
+// Takes out of both sorted lists the pairs they share.
+void dropShared(std::vector<PairRecord>& a, std::vector<PairRecord>& b) {
+    if (a.empty() || b.empty()) return;
+    std::vector<PairRecord> shared;
+    std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(shared));
+    auto in = [&](const PairRecord& p) { return std::binary_search(shared.begin(), shared.end(), p); };
+    std::erase_if(a, in);
+    std::erase_if(b, in);
+}
+
+// Calls f on the records of two sorted lists with no pair in common, in order.
+template <class F>
+void mergeInOrder(const std::vector<PairRecord>& a, const std::vector<PairRecord>& b, F&& f) {
+    auto i = a.begin(), j = b.begin();
+    while (i != a.end() || j != b.end()) f(j == b.end() || (i != a.end() && *i < *j) ? *i++ : *j++);
+}
+
 PairRecord makePair(const ColliderEntry& first, const ColliderEntry& second) {
     std::uint64_t a = first.id.key(), b = second.id.key();
     return {std::min(a, b), std::max(a, b), first.id, second.id};
@@ -515,6 +532,7 @@ struct AwarenessCandidate {
     PairRecord record;
     std::uint32_t a = 0, b = 0;  // places in the grid's items
     bool spheres = false;        // both spheres: the distance of the origins settles it
+    bool touched = false;        // at the last step
 };
 
 // Room, metres, between two grid colliders that keeps their pair on the candidate list. An
@@ -1738,24 +1756,34 @@ private:
     // dispatcher wants, the exact round test, and the same collider first. The grid lists the
     // candidate pairs with room to spare (kAwarenessSkin); each step tests only those, and the
     // list is made again once a collider has moved half that room, or the colliders changed.
+    // Each candidate remembers whether it touched at the last step, so only the pairs that came
+    // and went this step are listed (m_awarenessEnters, m_awarenessExits), sorted.
     void collectAwareness() {
-        m_awarenessPairs.clear();
+        m_awarenessEnters.clear();
+        m_awarenessExits.clear();
         if (m_awarenessStale || movedPastSkin()) listCandidates();
-        for (const AwarenessCandidate& c : m_candidates) {
-            const GridItem& a = m_gridItems[c.a];
-            const GridItem& b = m_gridItems[c.b];
-            const btScalar apart = (a.origin - b.origin).length2();
-            if (c.spheres) {
-                // roundShapesOverlap's own arithmetic for two spheres, on the kept origins.
-                const btScalar reach = a.reach + b.reach;
-                if (!(apart < reach * reach)) continue;
-            } else {
-                // Bounding spheres a hair wide first: most pairs in the room are apart.
-                const btScalar reach = (a.reach + b.reach) * btScalar(1.001) + btScalar(1e-4);
-                if (!(apart < reach * reach) || !quickOverlap(*a.entry->object, *b.entry->object)) continue;
-            }
-            m_awarenessPairs.push_back(c.record);
+        for (AwarenessCandidate& c : m_candidates) {
+            const bool now = touching(c);
+            if (now == c.touched) continue;
+            c.touched = now;
+            (now ? m_awarenessEnters : m_awarenessExits).push_back(c.record);
         }
+        // Exits of pairs the new list dropped came first: put them in order with the rest.
+        std::sort(m_awarenessExits.begin(), m_awarenessExits.end());
+    }
+
+    bool touching(const AwarenessCandidate& c) const {
+        const GridItem& a = m_gridItems[c.a];
+        const GridItem& b = m_gridItems[c.b];
+        const btScalar apart = (a.origin - b.origin).length2();
+        if (c.spheres) {
+            // roundShapesOverlap's own arithmetic for two spheres, on the kept origins.
+            const btScalar reach = a.reach + b.reach;
+            return apart < reach * reach;
+        }
+        // Bounding spheres a hair wide first: most pairs in the room are apart.
+        const btScalar reach = (a.reach + b.reach) * btScalar(1.001) + btScalar(1e-4);
+        return apart < reach * reach && quickOverlap(*a.entry->object, *b.entry->object);
     }
 
     bool movedPastSkin() const {
@@ -1767,6 +1795,10 @@ private:
 
     void listCandidates() {
         m_awarenessStale = false;
+        // The pairs touching now, sorted as the list was: the new list takes them over.
+        std::vector<PairRecord> touched;
+        for (const AwarenessCandidate& c : m_candidates)
+            if (c.touched) touched.push_back(c.record);
         m_candidates.clear();
         m_candidateItems.clear();
         if (!m_gridOrdered) {  // pairs come out in key order when the items are in it
@@ -1807,6 +1839,12 @@ private:
             auto end = std::find_if(run, m_candidates.end(), [&](const AwarenessCandidate& c) { return c.record.lo != run->record.lo; });
             std::sort(run, end, [](const AwarenessCandidate& x, const AwarenessCandidate& y) { return x.record < y.record; });
             run = end;
+        }
+        auto it = m_candidates.begin();
+        for (const PairRecord& p : touched) {
+            while (it != m_candidates.end() && it->record < p) ++it;
+            if (it != m_candidates.end() && it->record.sameAs(p)) it->touched = true;
+            else m_awarenessExits.push_back(p);  // no longer a candidate, so apart
         }
     }
 
@@ -1855,12 +1893,6 @@ private:
         std::sort(triggers.begin(), triggers.end());
         triggers.erase(std::unique(triggers.begin(), triggers.end(), [](auto& x, auto& y) { return x.sameAs(y); }),
                        triggers.end());
-        if (!m_awarenessPairs.empty()) {  // never in the broadphase's pairs, so no doubles
-            std::vector<PairRecord> all;
-            all.reserve(triggers.size() + m_awarenessPairs.size());
-            std::merge(triggers.begin(), triggers.end(), m_awarenessPairs.begin(), m_awarenessPairs.end(), std::back_inserter(all));
-            triggers = std::move(all);
-        }
         std::sort(contacts.begin(), contacts.end(), [](const Contact& x, const Contact& y) { return x.pair < y.pair; });
         contacts.erase(std::unique(contacts.begin(), contacts.end(),
                                    [](const Contact& x, const Contact& y) { return x.pair.sameAs(y.pair); }),
@@ -1869,9 +1901,18 @@ private:
         auto contains = [](const std::vector<PairRecord>& v, const PairRecord& p) {
             return std::binary_search(v.begin(), v.end(), p);
         };
-        forEachMissing(triggers, m_prevTriggers, [&](const PairRecord& p) { pushTrigger(p, true); });
-        forEachMissing(m_prevTriggers, triggers, [&](const PairRecord& p) { pushTrigger(p, false); });
+        // The broadphase's trigger pairs and the grid's are apart, so each side has its own
+        // memory of the last step. A pair that moved from one side to the other (a collider
+        // that became dynamic, say) came to one and left the other: it neither enters nor exits.
+        std::vector<PairRecord> enters, exits;
+        forEachMissing(triggers, m_prevTriggers, [&](const PairRecord& p) { enters.push_back(p); });
+        forEachMissing(m_prevTriggers, triggers, [&](const PairRecord& p) { exits.push_back(p); });
         m_prevTriggers = std::move(triggers);
+        dropShared(enters, m_awarenessExits);
+        dropShared(exits, m_awarenessEnters);
+        // All enters, then all exits, each in pair order, as one list's difference would give.
+        mergeInOrder(enters, m_awarenessEnters, [&](const PairRecord& p) { pushTrigger(p, true); });
+        mergeInOrder(exits, m_awarenessExits, [&](const PairRecord& p) { pushTrigger(p, false); });
 
         std::vector<PairRecord> touching;
         touching.reserve(contacts.size());
@@ -1906,6 +1947,8 @@ private:
         auto same = [&](const PairRecord& p) { return p.lo == x && p.hi == y; };
         std::erase_if(m_prevTriggers, same);
         std::erase_if(m_prevContacts, same);
+        for (AwarenessCandidate& c : m_candidates)
+            if (same(c.record)) c.touched = false;
     }
 
     // Drops remembered overlaps of a collider that leaves, so it sends no exit later.
@@ -1914,6 +1957,9 @@ private:
         auto involves = [k](const PairRecord& p) { return p.lo == k || p.hi == k; };
         std::erase_if(m_prevTriggers, involves);
         std::erase_if(m_prevContacts, involves);
+        if (e.inGrid)
+            for (AwarenessCandidate& c : m_candidates)
+                if (involves(c.record)) c.touched = false;
     }
 
     BroadphasePairFilter m_pairFilter;  // before the broadphase, which keeps a pointer to it
@@ -1942,7 +1988,7 @@ private:
     std::vector<SphereGrid::Sphere> m_spheres;    // theirs, in the same order
     std::vector<AwarenessCandidate> m_candidates;  // pairs that may touch, sorted by record
     SphereGrid m_grid;
-    std::vector<PairRecord> m_awarenessPairs;  // of the last step, sorted
+    std::vector<PairRecord> m_awarenessEnters, m_awarenessExits;  // of the last step, sorted
 };
 
 }  // namespace

@@ -608,6 +608,31 @@ TEST(BulletPhysics, AwarenessSpheresMatchABruteForceOverlapTest) {
     EXPECT_GT(exits, 100);
 }
 
+// An animal inside an awareness sphere that turns dynamic and back is met by the broadphase, then
+// by the awareness grid again: it stays inside throughout, so nothing enters or exits until it
+// really leaves.
+TEST(BulletPhysics, AnAnimalTurningDynamicInsideAnAwarenessSphereNeitherLeavesNorEnters) {
+    auto p = createBulletPhysics();
+    ColliderDef aware = sphere({0, 0, 0}, 5.0f);
+    aware.isTrigger = true;
+    p->createBody(p->createCollider(aware), {.useGravity = false, .isKinematic = true});
+    ColliderId animal = p->createCollider(sphere({2, 0, 0}, 0.5f));
+    BodyId body = p->createBody(animal, {.useGravity = false, .isKinematic = true});
+    auto events = [&] {
+        std::vector<bool> seen;
+        for (const TriggerEvent& e : p->step(kDt).triggers) seen.push_back(e.entered);
+        return seen;
+    };
+    EXPECT_EQ(events(), std::vector<bool>{true});
+    p->setKinematic(body, false);
+    EXPECT_EQ(events(), std::vector<bool>{});
+    EXPECT_EQ(events(), std::vector<bool>{});
+    p->setKinematic(body, true);
+    EXPECT_EQ(events(), std::vector<bool>{});
+    p->setColliderPose(animal, {20, 0, 0}, Quat::identity());
+    EXPECT_EQ(events(), std::vector<bool>{false});
+}
+
 // A move too long for one gathered neighbourhood still stops at the wall.
 TEST(BulletPhysics, LongCharacterMoveStopsAtTheWall) {
     auto p = createBulletPhysics();
