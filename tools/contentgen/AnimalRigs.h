@@ -146,11 +146,16 @@ inline std::vector<Bone> bones(const Species& s) {
     // Tail from the back of the torso.
     if (s.tailLen > 0.01f) {
         Bone tail{"Tail", "Body", {0, 0, bodyZ - s.bodyLen * 0.45f}, {}};
-        const ws::Vec3 tEnd = limbEnd(s.tailLen, -s.tailTilt);
-        Part t{"cone", tEnd * 0.5f, s.skin, std::max(0.04f, s.bodyH * 0.22f), s.tailLen};
+        // A cone stands on its base: that goes at the root, so the tail grows out of the body.
+        const float tailR = std::max(0.04f, s.bodyH * 0.22f);
+        Part t{"cone", {}, s.skin, tailR, s.tailLen};
         t.rotation = {-s.tailTilt, 0, 0};
-        if (s.key == std::string("fox")) t.color = s.belly;
         tail.parts.push_back(t);
+        if (s.key == std::string("fox")) {  // the white tip over the last quarter
+            Part tip{"cone", limbEnd(s.tailLen * 0.72f, -s.tailTilt), s.belly, tailR * 0.3f, s.tailLen * 0.28f};
+            tip.rotation = t.rotation;
+            tail.parts.push_back(tip);
+        }
         out.push_back(tail);
     }
 
