@@ -130,6 +130,13 @@ public:
     InstanceId createInstance(const InstanceDesc& desc);
     bool setInstance(InstanceId id, const InstanceDesc& desc);
     bool setInstanceTransform(InstanceId id, const Mat4& world);
+    /// Asks for the record of `id` ahead of a setInstanceTransform on it (no check, no effect).
+    void prefetchInstance(InstanceId id) const {
+        if (id.index() >= m_instances.capacity()) return;
+        const char* rec = static_cast<const char*>(m_instances.slotAddress(id.index()));
+        __builtin_prefetch(rec, 1);
+        __builtin_prefetch(rec + sizeof(InstanceRecord) - 1, 1);
+    }
     bool setInstanceVisible(InstanceId id, bool visible);
     bool setInstanceMaterial(InstanceId id, MaterialId material);
     bool setInstanceMesh(InstanceId id, MeshId mesh);
