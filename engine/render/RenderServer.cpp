@@ -791,6 +791,8 @@ struct RenderServer::ViewState {
     };
     std::vector<Seen> seen;  // per instance slot
     bool listDirty = true;
+    // Ids that came into view and went out of it at this cull, for updating the list in place.
+    std::vector<InstanceId> entered, left;
     int64_t instanceTriangles = 0;
     bool batchesValid = false, terrainsValid = false;
     int64_t batchTriangles = 0, terrainTriangles = 0;
@@ -844,7 +846,11 @@ void RenderServer::cullInstances(ViewState& v, bool full, const CameraDesc& cam,
         ViewState::Seen& s = v.seen[index];
         const bool same = (s.in == in) & (s.generation == gen) & (s.group == group) & (s.triangles == triangles);
         if (same) return;
-        if (s.in != in || s.generation != gen) v.listDirty = true;
+        if (s.in != in || s.generation != gen) {
+            v.listDirty = true;
+            if (s.in) v.left.emplace_back(index, s.generation);
+            if (in) v.entered.emplace_back(index, gen);
+        }
         drop(s);
         if (!in) return;
         s = {true, gen, group, triangles};
@@ -878,9 +884,24 @@ void RenderServer::cullInstances(ViewState& v, bool full, const CameraDesc& cam,
     if (!v.listDirty) return;
     v.listDirty = false;
     m_unionDirty = true;
-    v.view.instances.clear();
-    for (uint32_t i = 0; i < v.seen.size(); ++i)
-        if (v.seen[i].in) v.view.instances.emplace_back(i, v.seen[i].generation);
+    if (full) {
+        v.view.instances.clear();
+        for (uint32_t i = 0; i < v.seen.size(); ++i)
+            if (v.seen[i].in) v.view.instances.emplace_back(i, v.seen[i].generation);
+    } else {
+        // A few came and went: merged into the list rather than reading every slot's entry again.
+        // An id that came in was not listed (its slot's old id, if any, went out).
+        std::sort(v.left.begin(), v.left.end(), ByIndex{});
+        std::sort(v.entered.begin(), v.entered.end(), ByIndex{});
+        m_listScratch.clear();
+        std::set_difference(v.view.instances.begin(), v.view.instances.end(), v.left.begin(), v.left.end(),
+                            std::back_inserter(m_listScratch), ByIndex{});
+        v.view.instances.clear();
+        std::merge(m_listScratch.begin(), m_listScratch.end(), v.entered.begin(), v.entered.end(),
+                   std::back_inserter(v.view.instances), ByIndex{});
+    }
+    v.entered.clear();
+    v.left.clear();
 }
 
 void RenderServer::cullBatchesAndTerrain(ViewState& v, const CameraDesc& cam, const Frustum& fr) {

@@ -10,6 +10,7 @@
 // logged as warnings and ignored. Not thread-safe.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -134,8 +135,8 @@ public:
     void prefetchInstance(InstanceId id) const {
         if (id.index() >= m_instances.capacity()) return;
         const char* rec = static_cast<const char*>(m_instances.slotAddress(id.index()));
-        __builtin_prefetch(rec, 1);
-        __builtin_prefetch(rec + sizeof(InstanceRecord) - 1, 1);
+        // A record spans up to three lines.
+        for (size_t at = 0; at < sizeof(InstanceRecord) + 64; at += 64) __builtin_prefetch(rec + std::min(at, sizeof(InstanceRecord) - 1), 1);
     }
     bool setInstanceVisible(InstanceId id, bool visible);
     bool setInstanceMaterial(InstanceId id, MaterialId material);
@@ -399,6 +400,7 @@ private:
     bool m_unionDirty = true;
     std::vector<InstanceId> m_visibleUnion;  // byIndex order
     std::vector<InstanceId> m_unionScratch;  // several cameras' lists merged, kept for its memory
+    std::vector<InstanceId> m_listScratch;   // a view's list while ids are taken out of it
     VisibilityChanges m_changes;
     RenderStats m_stats;
     int m_cullTests = 0;
