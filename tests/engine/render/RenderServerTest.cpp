@@ -85,13 +85,14 @@ TEST_F(RenderServerTest, ReportsInstancesThatBecameVisibleOrInvisible) {
 }
 
 // Frame after frame a few instances move in and out of view, hide, go, and come back in the slots
-// of those that went: the list and the changes always agree with where everything is.
+// of those that went, while the camera now and then turns a little (which tests everything again):
+// the list and the changes always agree with where everything is.
 TEST_F(RenderServerTest, TheListFollowsWhatComesAndGoesOverManyCulls) {
     auto place = [](bool inView, int k) { return Mat4::trs({float(k % 7) - 3, 0, inView ? 10.0f + float(k % 50) : -10.0f}, Quat::identity(), Vec3::one()); };
     struct Live {
         InstanceId id;
-        bool inView = false, hidden = false;
-        bool seen() const { return inView && !hidden; }
+        bool inView = false, hidden = false, gone = false;
+        bool seen() const { return inView && !hidden && !gone; }
     };
     std::vector<Live> all;
     for (int k = 0; k < 40; ++k) {
@@ -108,16 +109,30 @@ TEST_F(RenderServerTest, TheListFollowsWhatComesAndGoesOverManyCulls) {
         SCOPED_TRACE(frame);
         for (int change = 0; change < 6; ++change) {
             Live& l = all[roll(uint32_t(all.size()))];
-            switch (roll(4)) {
+            if (l.gone) {  // back, in a slot that may have been empty for a while
+                l = {at({0, 0, 0}), roll(2) == 0};
+                server->setInstanceTransform(l.id, place(l.inView, change));
+                continue;
+            }
+            switch (roll(5)) {
                 case 0: l.inView = !l.inView; server->setInstanceTransform(l.id, place(l.inView, frame + change)); break;
                 case 1: l.hidden = !l.hidden; server->setInstanceVisible(l.id, !l.hidden); break;
                 case 2: server->setInstanceTransform(l.id, place(l.inView, frame * 3 + change)); break;  // moves, same side
-                default:  // goes; a new one takes its slot
+                case 3:  // goes; a new one takes its slot
                     server->freeInstance(l.id);
                     l = {at({0, 0, 0}), roll(2) == 0};
                     server->setInstanceTransform(l.id, place(l.inView, change));
                     break;
+                default:  // goes, leaving its slot empty
+                    server->freeInstance(l.id);
+                    l.gone = true;
+                    break;
             }
+        }
+        if (frame % 3 == 0) {
+            CameraDesc c = *server->camera(cam);
+            c.rotation = Quat::euler(0, frame % 2 ? 2.0f : -2.0f, 0);
+            server->setCamera(cam, c);
         }
         server->cull();
         std::vector<InstanceId> expected;
