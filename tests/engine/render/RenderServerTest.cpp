@@ -149,6 +149,28 @@ TEST_F(RenderServerTest, TheListFollowsWhatComesAndGoesOverManyCulls) {
     }
 }
 
+// The draw-call estimate counts what draws alike once; materials that go leave their instances
+// drawing with no look at all, alike, which a turned camera must see.
+TEST_F(RenderServerTest, DrawGroupsFollowMaterialsThatGo) {
+    MaterialDesc red, blue;
+    red.color = {1, 0, 0, 1};
+    blue.color = {0, 0, 1, 1};
+    const MaterialId a = server->createMaterial(red), b = server->createMaterial(blue);
+    const InstanceId x = at({0, 0, 10}), y = at({1, 0, 10});
+    server->setInstanceMaterial(x, a);
+    server->setInstanceMaterial(y, b);
+    server->cull();
+    EXPECT_EQ(server->stats().drawCalls, 2);
+    server->freeMaterial(a);
+    server->freeMaterial(b);
+    CameraDesc c = *server->camera(cam);
+    c.rotation = Quat::euler(0, 1, 0);
+    server->setCamera(cam, c);
+    server->cull();
+    EXPECT_EQ(server->stats().drawCalls, 1);
+    EXPECT_EQ(server->visibleInstances(cam), (std::vector<InstanceId>{x, y}));
+}
+
 TEST_F(RenderServerTest, BatchesAreCulledPerCopy) {
     BatchDesc d;
     d.mesh = cube;
