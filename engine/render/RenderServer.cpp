@@ -258,14 +258,7 @@ bool RenderServer::setMaterial(MaterialId id, const MaterialDesc& desc) {
     return editMaterial(id, [&](MaterialDesc& m) { m = desc; });
 }
 
-void RenderServer::freeMaterial(MaterialId id) {
-    if (!m_materials.remove(id)) return;
-    // Its instances now draw with no material's look: counted again at the next cull, as after an
-    // edit, so that an instance untouched since can trust what the cull saw of it.
-    m_instances.forEach([&](InstanceId i, const InstanceRecord& r) {
-        if (r.desc.material == id) touchInstance(i);
-    });
-}
+void RenderServer::freeMaterial(MaterialId id) { m_materials.remove(id); }
 
 const MaterialDesc* RenderServer::material(MaterialId id) const {
     const MaterialRecord* m = m_materials.get(id);
@@ -871,14 +864,6 @@ void RenderServer::cullInstances(ViewState& v, bool full, const CameraDesc& cam,
         for (uint32_t i = 0; i < v.seen.size(); ++i) {
             const InstanceId id = m_instances.handleAt(i);
             if (const InstanceRecord* r = m_instances.get(id)) {
-                // Seen last time and untouched since (every change to what it draws touches it):
-                // its draw group and triangles stand, and only the new view's test is asked.
-                if (const ViewState::Seen& s = v.seen[i];
-                    s.in && s.generation == id.generation() && !(i < m_touchedFlag.size() && m_touchedFlag[i]) &&
-                    passes(r->desc.layer, r->worldBounds)) {
-                    ++m_cullTests;
-                    continue;
-                }
                 consider(i, r, id.generation());
             } else if (ViewState::Seen& s = v.seen[i]; s.in) {
                 v.listDirty = true;
