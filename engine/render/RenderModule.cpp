@@ -237,11 +237,6 @@ void RenderModule::pushChanges() {
     const std::vector<uint32_t>& moves = m_moves.moved;
     const size_t all = m_all.size();
     for (size_t i = 0; i < moves.size(); ++i) {
-        // The server's record of a move a little further on: written by setInstanceTransform, and
-        // not read since the last frame, so it is rarely in the cache.
-        if (i + 12 < moves.size())
-            if (const uint32_t ahead = moves[i + 12] & ~MoveList::kRelayered; ahead < all)
-                if (const InstanceId id = m_moveTargets[ahead].instance) m_server->prefetchInstance(id);
         if (i + 6 < moves.size())
             if (const uint32_t ahead = moves[i + 6] & ~MoveList::kRelayered; ahead < all)
                 if (const Transform* t = m_moveTargets[ahead].transform)

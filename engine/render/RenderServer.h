@@ -10,7 +10,6 @@
 // logged as warnings and ignored. Not thread-safe.
 #pragma once
 
-#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -131,13 +130,6 @@ public:
     InstanceId createInstance(const InstanceDesc& desc);
     bool setInstance(InstanceId id, const InstanceDesc& desc);
     bool setInstanceTransform(InstanceId id, const Mat4& world);
-    /// Asks for the record of `id` ahead of a setInstanceTransform on it (no check, no effect).
-    void prefetchInstance(InstanceId id) const {
-        if (id.index() >= m_instances.capacity()) return;
-        const char* rec = static_cast<const char*>(m_instances.slotAddress(id.index()));
-        // A record spans up to three lines.
-        for (size_t at = 0; at < sizeof(InstanceRecord) + 64; at += 64) __builtin_prefetch(rec + std::min(at, sizeof(InstanceRecord) - 1), 1);
-    }
     bool setInstanceVisible(InstanceId id, bool visible);
     bool setInstanceMaterial(InstanceId id, MaterialId material);
     bool setInstanceMesh(InstanceId id, MeshId mesh);
