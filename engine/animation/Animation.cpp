@@ -119,8 +119,11 @@ bool Animation::seenByCameras(const std::vector<Ref<Renderer>>& parts, bool fall
 void Animation::advance(float delta, float unscaledDelta, int poseInterval) {
     m_poseInterval = std::max(1, poseInterval);
     const bool due = ++m_poseTurn % unsigned(m_poseInterval) == 0;
-    if (m_player.idle()) return;  // nothing would move, so skip the culling question too
-    bool write = due && !holdPose && (cullingType == AnimationCullingType::AlwaysAnimate || seenByCameras(object(), m_visible));
+    // An idle player's update changes nothing; asking first only pays when it spares the
+    // culling question (the update walks the states anyway).
+    const bool always = cullingType == AnimationCullingType::AlwaysAnimate;
+    if (!always && m_player.idle()) return;
+    bool write = due && !holdPose && (always || seenByCameras(object(), m_visible));
     m_player.update(unscaledTime ? unscaledDelta : delta, object(), write, "Animation");
 }
 

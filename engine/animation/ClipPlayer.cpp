@@ -125,11 +125,17 @@ bool ClipPlayer::isPlaying() const {
 void ClipPlayer::update(float delta, SceneObject& root, bool writeIt, const char* kind) {
     if (!std::isfinite(delta)) delta = 0;
     bool currentEnded = false;
+    // The states live apart on the heap: this walk gathers the playing ones, and what follows
+    // (the pose, the ends) visits only those.
+    m_playing.clear();
+    bool anyStops = false;
     for (const auto& sp : m_states) {
         AnimationState& s = *sp;
         if (!s.enabled) continue;
+        m_playing.push_back(&s);
         if (!s.clip()) {
             s.m_stopAfterFrame = true;
+            anyStops = true;
             continue;
         }
         float previous = s.time;
@@ -138,7 +144,7 @@ void ClipPlayer::update(float delta, SceneObject& root, bool writeIt, const char
             s.weight = math::moveTowards(s.weight, s.m_fadeTarget, s.m_fadeRate * std::abs(delta));
             if (s.weight == s.m_fadeTarget) {
                 s.m_fadeRate = 0;
-                if (s.weight <= 0) s.m_stopAfterFrame = true;
+                if (s.weight <= 0) s.m_stopAfterFrame = anyStops = true;
             }
         }
         float len = s.length();
@@ -157,7 +163,7 @@ void ClipPlayer::update(float delta, SceneObject& root, bool writeIt, const char
             default:  // Once: stop at the end, keeping the last pose
                 if (forward ? s.time >= len : s.time <= 0) {
                     s.time = math::clamp(s.time, 0.0f, len);
-                    s.m_stopAfterFrame = true;
+                    s.m_stopAfterFrame = anyStops = true;
                     ended = true;
                 }
                 break;
@@ -165,15 +171,18 @@ void ClipPlayer::update(float delta, SceneObject& root, bool writeIt, const char
         if (ended && &s == m_current) currentEnded = true;
     }
 
-    if (writeIt) writePose(root, kind);
+    // With nothing playing there is no pose to write (and the sums are all zero already).
+    if (writeIt && !m_playing.empty()) writePose(root, kind);
 
-    for (const auto& s : m_states) {
-        if (!s->m_stopAfterFrame) continue;
-        s->enabled = false;
-        s->weight = 0;
-        s->m_fadeRate = 0;
-        s->m_stopAfterFrame = false;
-    }
+    // Only this update sets the flag, so only the states it walked can carry it.
+    if (anyStops)
+        for (AnimationState* s : m_playing) {
+            if (!s->m_stopAfterFrame) continue;
+            s->enabled = false;
+            s->weight = 0;
+            s->m_fadeRate = 0;
+            s->m_stopAfterFrame = false;
+        }
     if (!m_queue.empty() && (currentEnded || !m_current || !m_current->enabled)) {
         Queued next = m_queue.front();
         m_queue.pop_front();
@@ -200,6 +209,7 @@ bool ClipPlayer::resolve(Binding& b, SceneObject& root, const char* kind, std::s
         return false;
     }
     b.target = o;
+    b.live = o;
     const Transform& t = o->transform();
     b.restPosition = t.localPosition();
     b.restRotation = t.localRotation();
@@ -208,7 +218,10 @@ bool ClipPlayer::resolve(Binding& b, SceneObject& root, const char* kind, std::s
 }
 
 void ClipPlayer::writePose(SceneObject& root, const char* kind) {
-    for (const auto& sp : m_states) {
+    // Whether each child is still there, asked once for all of them: the answers sit in blocks of
+    // their own, and asked together their misses overlap.
+    for (Binding& b : m_bindings) b.live = b.target.getOrNull();
+    for (AnimationState* sp : m_playing) {
         AnimationState& s = *sp;
         AnimationClip* clip = s.clip();
         if (!s.enabled || s.weight <= 0 || !clip) continue;
@@ -220,7 +233,7 @@ void ClipPlayer::writePose(SceneObject& root, const char* kind) {
         for (size_t i = 0; i < clip->tracks.size(); ++i) {
             const AnimationTrack& track = clip->tracks[i];
             Binding& b = m_bindings[size_t(s.m_bindings[i])];
-            if (!b.target && !resolve(b, root, kind, clip->name())) continue;
+            if (!b.live && !resolve(b, root, kind, clip->name())) continue;
             if (!track.position.empty()) {
                 Vec3 v = track.samplePosition(t);
                 b.position += (track.relative ? b.restPosition + v : v) * w;
@@ -241,7 +254,7 @@ void ClipPlayer::writePose(SceneObject& root, const char* kind) {
         }
     }
     for (Binding& b : m_bindings) {
-        if (SceneObject* o = b.target.getOrNull()) {
+        if (SceneObject* o = b.live) {
             Transform& tr = o->transform();
             // Weights short of 1 leave the rest of the pose to the child's rest values.
             if (b.positionWeight > 0)

@@ -69,6 +69,7 @@ private:
     struct Binding {
         std::string path;
         Ref<SceneObject> target;
+        SceneObject* live = nullptr;  // target while a pose is written, checked once at its start
         bool warned = false;
         Vec3 restPosition, restScale{1, 1, 1};
         Quat restRotation;
@@ -91,6 +92,7 @@ private:
     std::vector<Binding> m_bindings;
     std::deque<Queued> m_queue;
     AnimationState* m_current = nullptr;
+    std::vector<AnimationState*> m_playing;  // enabled at the start of this update (kept for its memory)
 };
 
 }  // namespace ws

@@ -791,6 +791,8 @@ struct RenderServer::ViewState {
     };
     std::vector<Seen> seen;  // per instance slot
     bool listDirty = true;
+    // Ids that came into view and went out of it at this cull, for updating the list in place.
+    std::vector<InstanceId> entered, left;
     int64_t instanceTriangles = 0;
     bool batchesValid = false, terrainsValid = false;
     int64_t batchTriangles = 0, terrainTriangles = 0;
@@ -844,7 +846,11 @@ void RenderServer::cullInstances(ViewState& v, bool full, const CameraDesc& cam,
         ViewState::Seen& s = v.seen[index];
         const bool same = (s.in == in) & (s.generation == gen) & (s.group == group) & (s.triangles == triangles);
         if (same) return;
-        if (s.in != in || s.generation != gen) v.listDirty = true;
+        if (s.in != in || s.generation != gen) {
+            v.listDirty = true;
+            if (s.in) v.left.emplace_back(index, s.generation);
+            if (in) v.entered.emplace_back(index, gen);
+        }
         drop(s);
         if (!in) return;
         s = {true, gen, group, triangles};
@@ -852,10 +858,19 @@ void RenderServer::cullInstances(ViewState& v, bool full, const CameraDesc& cam,
         v.instanceTriangles += s.triangles;
     };
     if (full) {
-        for (ViewState::Seen& s : v.seen) drop(s);
-        v.seen.assign(m_instances.capacity(), {});
-        v.listDirty = true;
-        m_instances.forEach([&](InstanceId id, const InstanceRecord& r) { consider(id.index(), &r, id.generation()); });
+        // Everything is tested again, each against what this view saw of it last time: most
+        // answers stay, and only those that changed touch the counts and the list.
+        v.seen.resize(m_instances.capacity());
+        for (uint32_t i = 0; i < v.seen.size(); ++i) {
+            const InstanceId id = m_instances.handleAt(i);
+            if (const InstanceRecord* r = m_instances.get(id)) {
+                consider(i, r, id.generation());
+            } else if (ViewState::Seen& s = v.seen[i]; s.in) {
+                v.listDirty = true;
+                v.left.emplace_back(i, s.generation);
+                drop(s);
+            }
+        }
     } else {
         v.seen.resize(m_instances.capacity());
         // The records were written early in the frame and have left the cache since: ask for
@@ -878,9 +893,18 @@ void RenderServer::cullInstances(ViewState& v, bool full, const CameraDesc& cam,
     if (!v.listDirty) return;
     v.listDirty = false;
     m_unionDirty = true;
+    // Those that came and went are merged into the list rather than reading every slot's entry
+    // again. An id that came in was not listed (its slot's old id, if any, went out).
+    std::sort(v.left.begin(), v.left.end(), ByIndex{});
+    std::sort(v.entered.begin(), v.entered.end(), ByIndex{});
+    m_listScratch.clear();
+    std::set_difference(v.view.instances.begin(), v.view.instances.end(), v.left.begin(), v.left.end(),
+                        std::back_inserter(m_listScratch), ByIndex{});
     v.view.instances.clear();
-    for (uint32_t i = 0; i < v.seen.size(); ++i)
-        if (v.seen[i].in) v.view.instances.emplace_back(i, v.seen[i].generation);
+    std::merge(m_listScratch.begin(), m_listScratch.end(), v.entered.begin(), v.entered.end(),
+               std::back_inserter(v.view.instances), ByIndex{});
+    v.entered.clear();
+    v.left.clear();
 }
 
 void RenderServer::cullBatchesAndTerrain(ViewState& v, const CameraDesc& cam, const Frustum& fr) {

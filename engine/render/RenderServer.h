@@ -392,6 +392,7 @@ private:
     bool m_unionDirty = true;
     std::vector<InstanceId> m_visibleUnion;  // byIndex order
     std::vector<InstanceId> m_unionScratch;  // several cameras' lists merged, kept for its memory
+    std::vector<InstanceId> m_listScratch;   // a view's list while ids are taken out of it
     VisibilityChanges m_changes;
     RenderStats m_stats;
     int m_cullTests = 0;

@@ -324,3 +324,28 @@ TEST(AnimationModuleLate, PlayersEnabledBeforeTheModuleCameAreAdvancedToo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A player binds its children by name once; one destroyed while it plays must be let go, and a
+// new child of that name driven from then on, from its own rest pose.
+TEST_F(AnimationTest, AChildReplacedWhileItPlaysIsBoundAgainByName) {
+    slide("slide", 1, WrapMode::Loop, 0, 4);
+    auto* anim = deer->addComponent<ws::Animation>();
+    anim->addClip(*engine->assets().load<ws::AnimationClip>("slide"));
+    ASSERT_TRUE(anim->play("slide"));
+    run(0.25);
+    ASSERT_FLOAT_EQ(bodyX(), 1);
+    engine->destroy(body);
+    engine->frame();  // gone at the end of it; the pose of the next frames has no Body to go to
+    run(0.125);
+    body = engine->createObject("Body", deer);
+    body->transform().setLocalPosition({0, 5, 0});
+    run(0.125);  // 0.625 s in
+    EXPECT_FLOAT_EQ(bodyX(), 2.5f);
+    EXPECT_FLOAT_EQ(body->transform().localPosition().y, 0) << "the clip's keys, not the old pose";
+    EXPECT_EQ(ws::Log::count(ws::LogLevel::Warning, "Animation on 'Deer': clip 'slide' animates 'Body', which it does not have"), 1)
+        << "warned once while it was missing";
+}
+
+}  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/MeshBuilder.h"
@@ -78,6 +82,93 @@ TEST_F(RenderServerTest, ReportsInstancesThatBecameVisibleOrInvisible) {
     server->freeInstance(b);
     server->cull();
     EXPECT_EQ(server->visibilityChanges().becameInvisible, (std::vector<InstanceId>{b}));
+}
+
+// Frame after frame a few instances move in and out of view, hide, go, and come back in the slots
+// of those that went, while the camera now and then turns a little (which tests everything again):
+// the list and the changes always agree with where everything is.
+TEST_F(RenderServerTest, TheListFollowsWhatComesAndGoesOverManyCulls) {
+    auto place = [](bool inView, int k) { return Mat4::trs({float(k % 7) - 3, 0, inView ? 10.0f + float(k % 50) : -10.0f}, Quat::identity(), Vec3::one()); };
+    struct Live {
+        InstanceId id;
+        bool inView = false, hidden = false, gone = false;
+        bool seen() const { return inView && !hidden && !gone; }
+    };
+    std::vector<Live> all;
+    for (int k = 0; k < 40; ++k) {
+        all.push_back({at({0, 0, 0}), k % 2 == 0});
+        server->setInstanceTransform(all.back().id, place(all.back().inView, k));
+    }
+    std::vector<InstanceId> before;
+    uint32_t rng = 7;
+    auto roll = [&](uint32_t n) {
+        rng = rng * 1664525u + 1013904223u;
+        return (rng >> 8) % n;
+    };
+    for (int frame = 0; frame < 60; ++frame) {
+        SCOPED_TRACE(frame);
+        for (int change = 0; change < 6; ++change) {
+            Live& l = all[roll(uint32_t(all.size()))];
+            if (l.gone) {  // back, in a slot that may have been empty for a while
+                l = {at({0, 0, 0}), roll(2) == 0};
+                server->setInstanceTransform(l.id, place(l.inView, change));
+                continue;
+            }
+            switch (roll(5)) {
+                case 0: l.inView = !l.inView; server->setInstanceTransform(l.id, place(l.inView, frame + change)); break;
+                case 1: l.hidden = !l.hidden; server->setInstanceVisible(l.id, !l.hidden); break;
+                case 2: server->setInstanceTransform(l.id, place(l.inView, frame * 3 + change)); break;  // moves, same side
+                case 3:  // goes; a new one takes its slot
+                    server->freeInstance(l.id);
+                    l = {at({0, 0, 0}), roll(2) == 0};
+                    server->setInstanceTransform(l.id, place(l.inView, change));
+                    break;
+                default:  // goes, leaving its slot empty
+                    server->freeInstance(l.id);
+                    l.gone = true;
+                    break;
+            }
+        }
+        if (frame % 3 == 0) {
+            CameraDesc c = *server->camera(cam);
+            c.rotation = Quat::euler(0, frame % 2 ? 2.0f : -2.0f, 0);
+            server->setCamera(cam, c);
+        }
+        server->cull();
+        std::vector<InstanceId> expected;
+        for (const Live& l : all)
+            if (l.seen()) expected.push_back(l.id);
+        std::sort(expected.begin(), expected.end(), ByIndex{});
+        ASSERT_EQ(server->visibleInstances(cam), expected);
+        std::vector<InstanceId> came, went;
+        std::set_difference(expected.begin(), expected.end(), before.begin(), before.end(), std::back_inserter(came), ByIndex{});
+        std::set_difference(before.begin(), before.end(), expected.begin(), expected.end(), std::back_inserter(went), ByIndex{});
+        EXPECT_EQ(server->visibilityChanges().becameVisible, came);
+        EXPECT_EQ(server->visibilityChanges().becameInvisible, went);
+        before = expected;
+    }
+}
+
+// The draw-call estimate counts what draws alike once; materials that go leave their instances
+// drawing with no look at all, alike, which a turned camera must see.
+TEST_F(RenderServerTest, DrawGroupsFollowMaterialsThatGo) {
+    MaterialDesc red, blue;
+    red.color = {1, 0, 0, 1};
+    blue.color = {0, 0, 1, 1};
+    const MaterialId a = server->createMaterial(red), b = server->createMaterial(blue);
+    const InstanceId x = at({0, 0, 10}), y = at({1, 0, 10});
+    server->setInstanceMaterial(x, a);
+    server->setInstanceMaterial(y, b);
+    server->cull();
+    EXPECT_EQ(server->stats().drawCalls, 2);
+    server->freeMaterial(a);
+    server->freeMaterial(b);
+    CameraDesc c = *server->camera(cam);
+    c.rotation = Quat::euler(0, 1, 0);
+    server->setCamera(cam, c);
+    server->cull();
+    EXPECT_EQ(server->stats().drawCalls, 1);
+    EXPECT_EQ(server->visibleInstances(cam), (std::vector<InstanceId>{x, y}));
 }
 
 TEST_F(RenderServerTest, BatchesAreCulledPerCopy) {
