@@ -1,6 +1,7 @@
 #include "engine/scene/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -50,7 +51,13 @@ Engine::~Engine() {
     m_invokes.clear();
     m_prefabs.clear();
     m_modules.clear();
+    m_moduleByType.clear();
     if (g_current == this) g_current = nullptr;
+}
+
+std::size_t Engine::nextModuleTypeSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 Engine& Engine::current() {

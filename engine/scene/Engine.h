@@ -106,14 +106,23 @@ public:
     T* addModule(std::unique_ptr<T> m) {
         T* p = m.get();
         m_modules.push_back(std::move(m));
+        m_moduleByType.clear();
         p->attach(*this);
         return p;
     }
+    /// The first module that is a T, or nullptr. Components ask many times a frame, so each
+    /// type's answer is kept until the modules change.
     template <class T>
     T* module() const {
+        const std::size_t slot = moduleTypeSlot<T>();
+        if (slot < m_moduleByType.size() && m_moduleByType[slot].known)
+            return static_cast<T*>(m_moduleByType[slot].module);
+        T* found = nullptr;
         for (const auto& m : m_modules)
-            if (auto* t = dynamic_cast<T*>(m.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(m.get()))) break;
+        if (slot >= m_moduleByType.size()) m_moduleByType.resize(slot + 1);
+        m_moduleByType[slot] = {found, true};
+        return found;
     }
 
     // ---- clock ----
@@ -306,6 +315,17 @@ private:
     std::string m_contentDir;
     std::vector<std::string> m_buildList;
     std::vector<std::unique_ptr<EngineModule>> m_modules;
+    struct KnownModule {
+        EngineModule* module = nullptr;
+        bool known = false;
+    };
+    mutable std::vector<KnownModule> m_moduleByType;  // by moduleTypeSlot
+    static std::size_t nextModuleTypeSlot();
+    template <class T>
+    static std::size_t moduleTypeSlot() {
+        static const std::size_t slot = nextModuleTypeSlot();
+        return slot;
+    }
 
     std::unique_ptr<Scene> m_scene;
     std::vector<std::unique_ptr<SceneObject>> m_persistent;
