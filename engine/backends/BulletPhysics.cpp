@@ -58,6 +58,11 @@ float dampingFromDrag(float drag) { return drag > 0 ? std::clamp(1.0f - std::exp
 // Padding of a moving box in Bullet's tree, metres, for colliders up to 5 m across (bigger ones
 // get more, see buildShape).
 constexpr btScalar kTreePadding = 0.5f;
+// A small moving box re-fitted in the tree is stretched ahead, by this many of its half sizes,
+// the way it last moved: in the gameplay scene a quarter fewer re-fits, and each re-fit
+// (a search of the whole tree for new pairs) costs the same. Not the awareness spheres: twelve
+// metres ahead would meet more than it saves.
+constexpr btScalar kMovePrediction = 1.0f;
 
 // A shape and the data Bullet reads from it in place. Members are declared so that the shape
 // is destroyed before the arrays it points into.
@@ -1484,7 +1489,9 @@ private:
         // Queries see the move at once.
         const btScalar normal = gDbvtMargin;
         gDbvtMargin = e.shape.padding;
+        m_broadphase.m_prediction = e.awareness ? 0 : kMovePrediction;
         m_world.updateSingleAabb(e.object.get());
+        m_broadphase.m_prediction = 0;
         gDbvtMargin = normal;
     }
 
