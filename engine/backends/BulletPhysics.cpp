@@ -1803,9 +1803,13 @@ private:
     void listCandidates() {
         m_awarenessStale = false;
         // The pairs touching now, sorted as the list was: the new list takes them over.
+        std::sort(m_forgottenKeys.begin(), m_forgottenKeys.end());
+        std::sort(m_forgottenPairs.begin(), m_forgottenPairs.end());
         std::vector<PairRecord> touched;
         for (const AwarenessCandidate& c : m_candidates)
-            if (c.touched) touched.push_back(c.record);
+            if (c.touched && !forgotten(c.record)) touched.push_back(c.record);
+        m_forgottenKeys.clear();
+        m_forgottenPairs.clear();
         m_candidates.clear();
         m_candidateItems.clear();
         if (!m_gridOrdered) {  // pairs come out in key order when the items are in it
@@ -1954,8 +1958,7 @@ private:
         auto same = [&](const PairRecord& p) { return p.lo == x && p.hi == y; };
         std::erase_if(m_prevTriggers, same);
         std::erase_if(m_prevContacts, same);
-        for (AwarenessCandidate& c : m_candidates)
-            if (same(c.record)) c.touched = false;
+        if (a.inGrid && b.inGrid) forgetInGrid(x, y);
     }
 
     // Drops remembered overlaps of a collider that leaves, so it sends no exit later.
@@ -1964,9 +1967,19 @@ private:
         auto involves = [k](const PairRecord& p) { return p.lo == k || p.hi == k; };
         std::erase_if(m_prevTriggers, involves);
         std::erase_if(m_prevContacts, involves);
-        if (e.inGrid)
-            for (AwarenessCandidate& c : m_candidates)
-                if (involves(c.record)) c.touched = false;
+        if (e.inGrid) forgetInGrid(k, 0);
+    }
+
+    // The grid's list is made again before the next step, and drops these without exits.
+    void forgetInGrid(std::uint64_t key, std::uint64_t other) {
+        if (other) m_forgottenPairs.push_back({key, other});
+        else m_forgottenKeys.push_back(key);
+        m_awarenessStale = true;
+    }
+    // Sorted once per new list, as many animals may leave at once.
+    bool forgotten(const PairRecord& p) const {
+        auto has = [](const auto& v, const auto& x) { return std::binary_search(v.begin(), v.end(), x); };
+        return has(m_forgottenKeys, p.lo) || has(m_forgottenKeys, p.hi) || has(m_forgottenPairs, std::pair{p.lo, p.hi});
     }
 
     BroadphasePairFilter m_pairFilter;  // before the broadphase, which keeps a pointer to it
@@ -1996,6 +2009,9 @@ private:
     std::vector<AwarenessCandidate> m_candidates;  // pairs that may touch, sorted by record
     SphereGrid m_grid;
     std::vector<PairRecord> m_awarenessEnters, m_awarenessExits;  // of the last step, sorted
+    // Colliders and pairs (lower key first) whose overlaps were forgotten since the list was made.
+    std::vector<std::uint64_t> m_forgottenKeys;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> m_forgottenPairs;
 };
 
 }  // namespace
