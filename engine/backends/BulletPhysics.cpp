@@ -35,6 +35,7 @@
 #include <limits>
 
 #include "engine/backends/RoundShapes.h"
+#include "engine/backends/SplitBroadphase.h"
 #include "engine/core/Log.h"
 #include "engine/physics/LayerMatrix.h"
 #include "engine/physics/PhysicsSlots.h"
@@ -546,6 +547,15 @@ constexpr btScalar kAwarenessSkin = 4.0f;
 
 std::uint64_t ignoreBit(const ColliderEntry* e) {
     return std::uint64_t(1) << ((std::uint64_t(reinterpret_cast<std::uintptr_t>(e)) * 0x9E3779B97F4A7C15ull) >> 58);
+}
+
+// Where a collider's box lives in the broadphase (see SplitBroadphase): the grid's colliders
+// apart from the rest. Its entry knows before the object joins the world (addToWorld).
+SplitBroadphase::Kind broadphaseKind(const void* clientObject) {
+    const ColliderEntry* e = entryOf(static_cast<const btCollisionObject*>(clientObject));
+    if (!e || !e->inGrid) return SplitBroadphase::Kind::Shared;
+    if (e->awareness) return SplitBroadphase::Kind::Sphere;
+    return e->trigger ? SplitBroadphase::Kind::Trigger : SplitBroadphase::Kind::Solid;
 }
 
 // The broadphase's own layer test, less the pairs that meet in the grid.
@@ -1985,7 +1995,7 @@ private:
     BroadphasePairFilter m_pairFilter;  // before the broadphase, which keeps a pointer to it
     btDefaultCollisionConfiguration m_config;
     EventPairsDispatcher m_dispatcher;
-    btDbvtBroadphase m_broadphase;
+    SplitBroadphase m_broadphase{broadphaseKind};
     btSequentialImpulseConstraintSolver m_solver;
     MovedBoxesWorld m_world;
 
