@@ -512,10 +512,12 @@ TEST(BulletPhysics, RoundTriggersOverlapExactlyWhenTheyTouch) {
     }
 }
 
-// A crowd of kinematic awareness spheres wandering among solid animals and fixed trigger zones:
-// every step's enters and exits are those of a brute-force overlap test over all pairs, in pair
-// order, through layer changes, ignored pairs and a sphere switched off and on. Positions are
-// multiples of 1/64 m on the ground and radii of 1/8 m, so distances are exact in floats.
+// A crowd of kinematic awareness spheres wandering among solid animals, the animals' trigger
+// boxes (capsules as short as they are wide, so round), fixed trigger zones and trees: every
+// step's enters and exits are those of a brute-force overlap test over all pairs, in pair order,
+// through layer changes, ignored pairs and a sphere switched off and on; and a ray down onto each
+// of them hits it. Positions are multiples of 1/64 m on the ground and radii of 1/8 m, so
+// distances are exact in floats.
 TEST(BulletPhysics, AwarenessSpheresMatchABruteForceOverlapTest) {
     struct Thing {
         ColliderId id;
@@ -533,9 +535,10 @@ TEST(BulletPhysics, AwarenessSpheresMatchABruteForceOverlapTest) {
         return int((seed >> 8) % std::uint32_t(n));
     };
     auto grid = [&](int span) { return float(next(span * 64)) / 64.0f; };
-    auto add = [&](bool trigger, bool moves, float radius, int layer) {
+    auto add = [&](bool trigger, bool moves, float radius, int layer, bool capsule = false) {
         Thing t{{}, {grid(30), 0, grid(30)}, radius, trigger, moves, layer};
         ColliderDef d = sphere(t.at, radius, layer);
+        if (capsule) d.shape = CapsuleShape{radius, 2 * radius, Axis::Y};
         d.isTrigger = trigger;
         t.id = p->createCollider(d);
         if (moves) p->createBody(t.id, {.useGravity = false, .isKinematic = true});
@@ -544,6 +547,8 @@ TEST(BulletPhysics, AwarenessSpheresMatchABruteForceOverlapTest) {
     for (int i = 0; i < 40; ++i) add(true, true, 1.0f + float(next(32)) / 8.0f, 2 + (i % 5 == 0));  // awareness
     for (int i = 0; i < 20; ++i) add(false, true, 0.25f + float(next(4)) / 8.0f, 2);               // animals
     for (int i = 0; i < 4; ++i) add(true, false, 2.0f + float(next(16)) / 8.0f, 2);               // zones
+    for (int i = 0; i < 8; ++i) add(true, true, 0.5f + float(next(4)) / 8.0f, 2, true);           // trigger boxes
+    for (int i = 0; i < 8; ++i) add(false, false, 0.25f + float(next(4)) / 8.0f, 2);              // trees
     p->setIgnoreCollision(things[0].id, things[1].id, true);
     p->setIgnoreCollision(things[2].id, things[45].id, true);
 
@@ -603,6 +608,14 @@ TEST(BulletPhysics, AwarenessSpheresMatchABruteForceOverlapTest) {
         ASSERT_EQ(seen, expected) << "step " << step;
         for (const auto& [k, in] : expected) (in ? enters : exits)++;
         before = std::move(now);
+        if (step % 40 == 39)
+            for (std::size_t i = 0; i < things.size(); ++i) {
+                if (firstOff && i == 4) continue;
+                bool hit = false;
+                for (const RayHit& h : p->raycastAll(things[i].at + Vec3{0, 10, 0}, {0, -1, 0}, 20.0f, kAllLayers))
+                    hit |= h.collider == things[i].id;
+                EXPECT_TRUE(hit) << "thing " << i << ", step " << step;
+            }
     }
     EXPECT_GT(enters, 100);  // the crowd really mixes
     EXPECT_GT(exits, 100);
