@@ -8,9 +8,9 @@
 // Triggers and contacts are found after each step by scanning the dispatcher's manifolds, as the
 // cookbook verified exact; enter/exit are set differences against the previous step, in a sorted
 // (deterministic) order. Sphere triggers on kinematic bodies (the animals' awareness) meet each
-// other and the kinematic colliders round them in a grid of the server's own (collectAwareness),
-// with the same tests, instead of in the broadphase's pair cache. The grid lists the pairs that
-// may touch with some room to spare, so most steps only test that list.
+// other, the kinematic colliders and the solid scenery round them in a grid of the server's own
+// (collectAwareness), with the same tests, instead of in the broadphase's pair cache. The grid
+// lists the pairs that may touch with some room to spare, so most steps only test that list.
 //
 // The character controller is not btKinematicCharacterController: that one only moves inside
 // stepSimulation, applies its own gravity and decides "on ground" from its own vertical speed,
@@ -555,7 +555,9 @@ SplitBroadphase::Kind broadphaseKind(const void* clientObject) {
     const ColliderEntry* e = entryOf(static_cast<const btCollisionObject*>(clientObject));
     if (!e || !e->inGrid) return SplitBroadphase::Kind::Shared;
     if (e->awareness) return SplitBroadphase::Kind::Sphere;
-    return e->trigger ? SplitBroadphase::Kind::Trigger : SplitBroadphase::Kind::Solid;
+    if (e->trigger) return SplitBroadphase::Kind::Trigger;
+    const bool character = e->object->getCollisionFlags() & btCollisionObject::CF_CHARACTER_OBJECT;
+    return e->body || character ? SplitBroadphase::Kind::Solid : SplitBroadphase::Kind::Scenery;
 }
 
 // The broadphase's own layer test, less the pairs that meet in the grid.
@@ -1437,14 +1439,21 @@ private:
                e.shape.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE && e.shape.reach <= kAwarenessMaxRadius;
     }
     // Whether it meets awareness spheres in the grid: a sphere, capsule or box (which the exact
-    // round test settles against a sphere) that only this server moves: kinematic or a character.
+    // round test settles against a sphere) that only this server moves: kinematic, a character,
+    // or solid scenery (a tree, a rock) that has no body at all.
     static bool isGridTarget(const ColliderEntry& e) {
         const int type = e.shape.shape->getShapeType();
-        // (A character's entry learns it is one only after it joined the world; its object knows.)
-        const bool character = e.object->getCollisionFlags() & btCollisionObject::CF_CHARACTER_OBJECT;
-        return (character || (e.body && e.body->effectiveKinematic())) && e.shape.reach <= kAwarenessMaxRadius &&
+        return (isCharacter(e) || (e.body && e.body->effectiveKinematic()) || isScenery(e)) &&
+               e.shape.reach <= kAwarenessMaxRadius &&
                (type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE || type == BOX_SHAPE_PROXYTYPE);
     }
+    // (A character's entry learns it is one only after it joined the world; its object knows.)
+    static bool isCharacter(const ColliderEntry& e) {
+        return e.object->getCollisionFlags() & btCollisionObject::CF_CHARACTER_OBJECT;
+    }
+    // Scenery that never triggers: it pairs with nothing in the grid but awareness spheres (see
+    // pairWanted), and a trigger zone would pair with every animal walking in.
+    static bool isScenery(const ColliderEntry& e) { return !e.body && !e.trigger && !isCharacter(e); }
 
     void reinsert(ColliderEntry& e) {
         removeFromWorld(e);
@@ -1771,10 +1780,12 @@ private:
     // The overlapping pairs of the grid's colliders (an awareness sphere and another), sorted, as
     // the broadphase and the dispatcher would have found them: layers that meet, a pair the
     // dispatcher wants, the exact round test, and the same collider first. The grid lists the
-    // candidate pairs with room to spare (kAwarenessSkin); each step tests only those, and the
-    // list is made again once a collider has moved half that room, or the colliders changed.
-    // Each candidate remembers whether it touched at the last step, so only the pairs that came
-    // and went this step are listed (m_awarenessEnters, m_awarenessExits), sorted.
+    // candidate pairs with room to spare (kAwarenessSkin), and the list is made again once a
+    // collider has moved half that room, or the colliders changed. Until then a pair whose centres
+    // were deep enough inside (see surelyTouching) touches whatever its colliders do, so each step
+    // tests only the others, the ones near an edge. Each of those remembers whether it touched at
+    // the last step, so only the pairs that came and went this step are listed
+    // (m_awarenessEnters, m_awarenessExits), sorted.
     void collectAwareness() {
         m_awarenessEnters.clear();
         m_awarenessExits.clear();
@@ -1785,7 +1796,8 @@ private:
             c.touched = now;
             (now ? m_awarenessEnters : m_awarenessExits).push_back(c.record);
         }
-        // Exits of pairs the new list dropped came first: put them in order with the rest.
+        // A new list's own enters and exits came first: put them in order with the rest.
+        std::sort(m_awarenessEnters.begin(), m_awarenessEnters.end());
         std::sort(m_awarenessExits.begin(), m_awarenessExits.end());
     }
 
@@ -1803,6 +1815,16 @@ private:
         return apart < reach * reach && quickOverlap(*a.entry->object, *b.entry->object);
     }
 
+    // Whether a pair touches as long as neither collider moves more than half the room from where
+    // it is: two spheres deep in each other, or the centre of a capsule or box (a point of it)
+    // deep inside the sphere. One of a grid pair is always an awareness sphere.
+    static bool surelyTouching(const GridItem& a, const GridItem& b) {
+        const btScalar apart = (a.origin - b.origin).length();
+        if (a.sphere && b.sphere) return apart < a.reach + b.reach - kAwarenessSkin;
+        const GridItem& round = a.sphere ? a : b;
+        return apart < round.reach - kAwarenessSkin;
+    }
+
     bool movedPastSkin() const {
         constexpr btScalar half = kAwarenessSkin * btScalar(0.5);
         for (std::uint32_t i : m_candidateItems)
@@ -1810,17 +1832,39 @@ private:
         return false;
     }
 
+    // Sorts a list the grid made: grouped by the lower key already, each group wants its higher
+    // keys in order.
+    template <class T, class Record>
+    static void sortGroups(std::vector<T>& list, Record record) {
+        for (auto run = list.begin(); run != list.end();) {
+            auto end = std::find_if(run, list.end(), [&](const T& c) { return record(c).lo != record(*run).lo; });
+            std::sort(run, end, [&](const T& x, const T& y) { return record(x) < record(y); });
+            run = end;
+        }
+    }
+
     void listCandidates() {
         m_awarenessStale = false;
-        // The pairs touching now, sorted as the list was: the new list takes them over.
+        // The pairs touching now, sorted as the lists were: the new lists take them over.
         std::sort(m_forgottenKeys.begin(), m_forgottenKeys.end());
         std::sort(m_forgottenPairs.begin(), m_forgottenPairs.end());
         std::vector<PairRecord> touched;
-        for (const AwarenessCandidate& c : m_candidates)
-            if (c.touched && !forgotten(c.record)) touched.push_back(c.record);
+        {
+            auto edge = m_candidates.begin();
+            auto takeEdgeBefore = [&](const PairRecord* limit) {
+                for (; edge != m_candidates.end() && (!limit || edge->record < *limit); ++edge)
+                    if (edge->touched && !forgotten(edge->record)) touched.push_back(edge->record);
+            };
+            for (const PairRecord& p : m_surelyTouching) {
+                takeEdgeBefore(&p);
+                if (!forgotten(p)) touched.push_back(p);
+            }
+            takeEdgeBefore(nullptr);
+        }
         m_forgottenKeys.clear();
         m_forgottenPairs.clear();
         m_candidates.clear();
+        m_surelyTouching.clear();
         m_candidateItems.clear();
         if (!m_gridOrdered) {  // pairs come out in key order when the items are in it
             std::sort(m_gridItems.begin(), m_gridItems.end(), [](const GridItem& a, const GridItem& b) { return a.key < b.key; });
@@ -1853,20 +1897,26 @@ private:
             // As the dispatcher lists them: the broadphase's first proxy, unless the other is the trigger.
             const bool aFirst = a.proxy < b.proxy ? a.trigger : !b.trigger;
             const std::uint64_t lo = std::min(a.key, b.key), hi = std::max(a.key, b.key);
-            m_candidates.push_back({{lo, hi, aFirst ? a.id : b.id, aFirst ? b.id : a.id}, ia, ib, a.sphere && b.sphere});
+            const PairRecord record{lo, hi, aFirst ? a.id : b.id, aFirst ? b.id : a.id};
+            if (surelyTouching(a, b)) m_surelyTouching.push_back(record);
+            else m_candidates.push_back({record, ia, ib, a.sphere && b.sphere});
         });
-        // Grouped by the lower key already; each group wants its higher keys in order.
-        for (auto run = m_candidates.begin(); run != m_candidates.end();) {
-            auto end = std::find_if(run, m_candidates.end(), [&](const AwarenessCandidate& c) { return c.record.lo != run->record.lo; });
-            std::sort(run, end, [](const AwarenessCandidate& x, const AwarenessCandidate& y) { return x.record < y.record; });
-            run = end;
-        }
-        auto it = m_candidates.begin();
+        sortGroups(m_candidates, [](const AwarenessCandidate& c) -> const PairRecord& { return c.record; });
+        sortGroups(m_surelyTouching, [](const PairRecord& p) -> const PairRecord& { return p; });
+        // Pairs touching before keep their state; the sure ones that did not touch come in now.
+        auto edge = m_candidates.begin();
+        auto sure = m_surelyTouching.begin();
         for (const PairRecord& p : touched) {
-            while (it != m_candidates.end() && it->record < p) ++it;
-            if (it != m_candidates.end() && it->record.sameAs(p)) it->touched = true;
+            while (sure != m_surelyTouching.end() && *sure < p) m_awarenessEnters.push_back(*sure++);
+            if (sure != m_surelyTouching.end() && sure->sameAs(p)) {
+                ++sure;
+                continue;
+            }
+            while (edge != m_candidates.end() && edge->record < p) ++edge;
+            if (edge != m_candidates.end() && edge->record.sameAs(p)) edge->touched = true;
             else m_awarenessExits.push_back(p);  // no longer a candidate, so apart
         }
+        m_awarenessEnters.insert(m_awarenessEnters.end(), sure, m_surelyTouching.end());
     }
 
     void collectEvents() {
@@ -2016,7 +2066,8 @@ private:
     bool m_awarenessStale = true;           // whether m_candidates must be listed again
     std::vector<std::uint32_t> m_candidateItems;  // the items the grid last listed pairs of
     std::vector<SphereGrid::Sphere> m_spheres;    // theirs, in the same order
-    std::vector<AwarenessCandidate> m_candidates;  // pairs that may touch, sorted by record
+    std::vector<AwarenessCandidate> m_candidates;  // pairs that may touch, near an edge, sorted by record
+    std::vector<PairRecord> m_surelyTouching;      // the rest of the listed pairs, sorted
     SphereGrid m_grid;
     std::vector<PairRecord> m_awarenessEnters, m_awarenessExits;  // of the last step, sorted
     // Colliders and pairs (lower key first) whose overlaps were forgotten since the list was made.

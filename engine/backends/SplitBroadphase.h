@@ -17,10 +17,11 @@ namespace ws {
 
 class SplitBroadphase final : public btDbvtBroadphase {
 public:
-    // Where a collider's box lives. Shared: Bullet's own trees (scenery, dynamic bodies, the
-    // rest). The others hold colliders that only the server moves: solids and triggers that meet
-    // awareness spheres in the grid, and the awareness spheres.
-    enum class Kind { Shared, Solid, Trigger, Sphere };
+    // Where a collider's box lives. Shared: Bullet's own trees (dynamic bodies, big or odd
+    // shapes, trigger zones, the rest). The others hold colliders that only the server moves and
+    // that meet awareness spheres in its grid: kinematic solids and triggers, solid scenery
+    // without a body, and the awareness spheres themselves.
+    enum class Kind { Shared, Solid, Trigger, Scenery, Sphere };
     // The kind of a collision object (the proxy's client object); decided as it joins the world.
     using Classify = Kind (*)(const void* clientObject);
 
@@ -39,8 +40,8 @@ public:
     void resetPool(btDispatcher* dispatcher) override;
 
     // Which kinds a kind may pair with. Pairs left out are ones the server's filter turns down:
-    // solids that only the server moves never pair with each other (no dynamic body, no trigger),
-    // and awareness spheres meet the other grid colliders in the grid.
+    // solids and scenery that only the server moves never pair with each other (no dynamic body,
+    // no trigger), and awareness spheres meet the other grid colliders in the grid.
     static constexpr bool searches(Kind a, Kind b) {
         if (a == Kind::Shared || b == Kind::Shared) return true;
         if (a == Kind::Sphere || b == Kind::Sphere) return false;
@@ -48,7 +49,7 @@ public:
     }
 
 private:
-    static constexpr int kOwnTrees = 3;  // Solid, Trigger, Sphere
+    static constexpr int kOwnTrees = 4;  // Solid, Trigger, Scenery, Sphere
     // A proxy in one of our trees has a stage past Bullet's own (0..STAGECOUNT).
     static constexpr int kFirstOwnStage = STAGECOUNT + 1;
     static int ownTree(const btDbvtProxy* p) { return p->stage - kFirstOwnStage; }  // < 0: Bullet's
