@@ -521,6 +521,8 @@ constexpr float kAwarenessMaxRadius = 32.0f;
 struct GridItem {
     btVector3 origin;
     btVector3 listedAt;  // origin when the candidate pairs were last listed
+    btScalar skin = 0;   // its room on that list (see kAwarenessSkin)
+    bool listed = false; // since it joined the grid
     ColliderEntry* entry = nullptr;
     std::uint64_t key = 0;
     ColliderId id;
@@ -541,9 +543,13 @@ struct AwarenessCandidate {
     bool touched = false;        // at the last step
 };
 
-// Room, metres, between two grid colliders that keeps their pair on the candidate list. An
-// animal running at 10 m/s crosses half of it in about ten steps.
+// Room, metres, each grid collider brings to the candidate list: a pair is listed while the gap
+// between them is under half the sum of theirs, and the list is made again once one of them has
+// moved half its own. A collider gets at least this, and more as it went faster before, enough
+// for kListSteps steps: the list is made again about as seldom for runners as for walkers.
 constexpr btScalar kAwarenessSkin = 4.0f;
+constexpr btScalar kMaxSkin = 12.0f;
+constexpr int kListSteps = 30;
 
 std::uint64_t ignoreBit(const ColliderEntry* e) {
     return std::uint64_t(1) << ((std::uint64_t(reinterpret_cast<std::uintptr_t>(e)) * 0x9E3779B97F4A7C15ull) >> 58);
@@ -617,11 +623,12 @@ private:
     }
 };
 
-// A kinematic body's user index 2 holds these flags (Bullet's default, -1, reads as placed): moved
-// by this server since Bullet last derived its velocity, and that derivation saw it standing.
-// User index 3 holds the bits of that step's length.
+// A kinematic body's user index 2 holds these flags (Bullet's default, -1, reads as placed and
+// turned): moved by this server since Bullet last derived its velocity, that derivation saw it
+// standing, and it saw it turn. User index 3 holds the bits of that step's length.
 constexpr int kPlacedSinceSave = 1;
 constexpr int kSavedStill = 2;
+constexpr int kSavedTurning = 4;
 
 // The world refreshes the boxes of dynamic bodies only, the ones the step itself moves. Every
 // other object (static, trigger, kinematic, character) moves only through this server, which
@@ -637,18 +644,35 @@ public:
                 updateSingleAabb(o);
         }
     }
+    // No body has a motion state: the server reads poses from the bodies themselves, so the pass
+    // over every body to feed motion states has nothing to do.
+    void synchronizeMotionStates() override {}
     // A kinematic body's velocity comes from its move since the last step. One that stood still
-    // then and since would get the very same numbers again, so the work is skipped for it. What
-    // that needs is kept in the body's spare user fields (see kPlacedSinceSave), read with it.
+    // then and since would get the very same numbers again, so the work is skipped for it; one
+    // that did not turn, then or since, would get the same angular velocity again, so only its
+    // linear velocity is derived, by Bullet's own arithmetic. What that needs is kept in the
+    // body's spare user fields (see kPlacedSinceSave), read with it.
     void saveKinematicState(btScalar dt) override {
         const int step = std::bit_cast<int>(float(dt));
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
             if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
             const int state = body->getUserIndex2();
-            if (state == kSavedStill && body->getUserIndex3() == step) continue;
-            body->saveKinematicState(dt);
-            body->setUserIndex2(state & kPlacedSinceSave ? 0 : kSavedStill);
+            const bool sameStep = body->getUserIndex3() == step;
+            if (state == kSavedStill && sameStep) continue;
+            const btTransform& from = body->getInterpolationWorldTransform();
+            const btTransform& to = body->getWorldTransform();
+            const bool turned = !(from.getBasis() == to.getBasis());
+            if (!turned && sameStep && !(state & kSavedTurning) &&
+                body->getAngularVelocity() == body->getInterpolationAngularVelocity()) {  // nobody set it since
+                const btVector3 v = (to.getOrigin() - from.getOrigin()) / dt;
+                body->setLinearVelocity(v);
+                body->setInterpolationLinearVelocity(v);
+                body->setInterpolationWorldTransform(to);
+            } else {
+                body->saveKinematicState(dt);
+            }
+            body->setUserIndex2((state & kPlacedSinceSave ? 0 : kSavedStill) | (turned ? kSavedTurning : 0));
             body->setUserIndex3(step);
         }
     }
@@ -1333,7 +1357,7 @@ private:
         ColliderEntry& e = *b.collider;
         btRigidBody* r = e.rigid();
         bool kin = b.effectiveKinematic();
-        r->setUserIndex2(kPlacedSinceSave);  // simulated moves do not pass through placing
+        r->setUserIndex2(kPlacedSinceSave | kSavedTurning);  // simulated moves do not pass through placing
         if (kin) {
             r->setMassProps(0, btVector3(0, 0, 0));
             r->setLinearVelocity({0, 0, 0});
@@ -1781,7 +1805,7 @@ private:
     // the broadphase and the dispatcher would have found them: layers that meet, a pair the
     // dispatcher wants, the exact round test, and the same collider first. The grid lists the
     // candidate pairs with room to spare (kAwarenessSkin), and the list is made again once a
-    // collider has moved half that room, or the colliders changed. Until then a pair whose centres
+    // collider has moved half its room, or the colliders changed. Until then a pair whose centres
     // were deep enough inside (see surelyTouching) touches whatever its colliders do, so each step
     // tests only the others, the ones near an edge. Each of those remembers whether it touched at
     // the last step, so only the pairs that came and went this step are listed
@@ -1789,6 +1813,7 @@ private:
     void collectAwareness() {
         m_awarenessEnters.clear();
         m_awarenessExits.clear();
+        ++m_stepsListed;
         if (m_awarenessStale || movedPastSkin()) listCandidates();
         for (AwarenessCandidate& c : m_candidates) {
             const bool now = touching(c);
@@ -1816,31 +1841,64 @@ private:
     }
 
     // Whether a pair touches as long as neither collider moves more than half the room from where
-    // it is: two spheres deep in each other, or the centre of a capsule or box (a point of it)
-    // deep inside the sphere. One of a grid pair is always an awareness sphere.
+    // it was listed: two spheres deep in each other, or the centre of a capsule or box (a point of
+    // it) deep inside the sphere. One of a grid pair is always an awareness sphere.
     static bool surelyTouching(const GridItem& a, const GridItem& b) {
-        const btScalar apart = (a.origin - b.origin).length();
-        if (a.sphere && b.sphere) return apart < a.reach + b.reach - kAwarenessSkin;
+        const btScalar apart = (a.listedAt - b.listedAt).length();
+        const btScalar room = (a.skin + b.skin) * btScalar(0.5);
+        if (a.sphere && b.sphere) return apart < a.reach + b.reach - room;
         const GridItem& round = a.sphere ? a : b;
-        return apart < round.reach - kAwarenessSkin;
+        return apart < round.reach - room;
     }
 
     bool movedPastSkin() const {
-        constexpr btScalar half = kAwarenessSkin * btScalar(0.5);
-        for (std::uint32_t i : m_candidateItems)
-            if ((m_gridItems[i].origin - m_gridItems[i].listedAt).length2() > half * half) return true;
+        for (std::uint32_t i : m_candidateItems) {
+            const GridItem& g = m_gridItems[i];
+            const btScalar half = g.skin * btScalar(0.5);
+            if ((g.origin - g.listedAt).length2() > half * half) return true;
+        }
         return false;
     }
 
-    // Sorts a list the grid made: grouped by the lower key already, each group wants its higher
-    // keys in order.
-    template <class T, class Record>
-    static void sortGroups(std::vector<T>& list, Record record) {
-        for (auto run = list.begin(); run != list.end();) {
-            auto end = std::find_if(run, list.end(), [&](const T& c) { return record(c).lo != record(*run).lo; });
-            std::sort(run, end, [&](const T& x, const T& y) { return record(x) < record(y); });
-            run = end;
+    static bool byRecord(const AwarenessCandidate& x, const AwarenessCandidate& y) { return x.record < y.record; }
+
+    // Lists the pair of two grid colliders whose listed spheres may meet, if the broadphase and
+    // the dispatcher would have wanted it: near an edge, or surely touching.
+    void offerPair(std::uint32_t ia, std::uint32_t ib, std::vector<AwarenessCandidate>& edge,
+                   std::vector<AwarenessCandidate>& sure) const {
+        const GridItem& a = m_gridItems[ia];
+        const GridItem& b = m_gridItems[ib];
+        if (!(a.group & b.mask) || !(b.group & a.mask)) return;  // as the broadphase filters
+        // What the dispatcher asks: grid colliders are always awake (kinematic or characters)
+        // and one is a trigger on a body, so only an ignored pair is left out.
+        if (a.ignores & ignoreBit(b.entry)) {
+            const std::vector<ColliderEntry*>& ignored = a.entry->ignored;
+            if (std::find(ignored.begin(), ignored.end(), b.entry) != ignored.end()) return;
         }
+        // As the dispatcher lists them: the broadphase's first proxy, unless the other is the trigger.
+        const bool aFirst = a.proxy < b.proxy ? a.trigger : !b.trigger;
+        const std::uint64_t lo = std::min(a.key, b.key), hi = std::max(a.key, b.key);
+        const AwarenessCandidate c{{lo, hi, aFirst ? a.id : b.id, aFirst ? b.id : a.id}, ia, ib, a.sphere && b.sphere};
+        (surelyTouching(a, b) ? sure : edge).push_back(c);
+    }
+
+    // Takes the touching state of the pairs in sorted `before` over to the sorted new lists:
+    // near-edge pairs keep it, sure pairs that did not touch enter, pairs no longer listed exit.
+    void carryOver(const std::vector<PairRecord>& before, std::vector<AwarenessCandidate>& edge,
+                   const std::vector<AwarenessCandidate>& sure) {
+        auto e = edge.begin();
+        auto s = sure.begin();
+        for (const PairRecord& p : before) {
+            while (s != sure.end() && s->record < p) m_awarenessEnters.push_back((s++)->record);
+            if (s != sure.end() && s->record.sameAs(p)) {
+                ++s;
+                continue;
+            }
+            while (e != edge.end() && e->record < p) ++e;
+            if (e != edge.end() && e->record.sameAs(p)) e->touched = true;
+            else m_awarenessExits.push_back(p);  // no longer a candidate, so apart
+        }
+        for (; s != sure.end(); ++s) m_awarenessEnters.push_back(s->record);
     }
 
     void listCandidates() {
@@ -1849,15 +1907,16 @@ private:
         std::sort(m_forgottenKeys.begin(), m_forgottenKeys.end());
         std::sort(m_forgottenPairs.begin(), m_forgottenPairs.end());
         std::vector<PairRecord> touched;
+        touched.reserve(m_surelyTouching.size() + m_candidates.size() / 4);
         {
             auto edge = m_candidates.begin();
             auto takeEdgeBefore = [&](const PairRecord* limit) {
                 for (; edge != m_candidates.end() && (!limit || edge->record < *limit); ++edge)
                     if (edge->touched && !forgotten(edge->record)) touched.push_back(edge->record);
             };
-            for (const PairRecord& p : m_surelyTouching) {
-                takeEdgeBefore(&p);
-                if (!forgotten(p)) touched.push_back(p);
+            for (const AwarenessCandidate& c : m_surelyTouching) {
+                takeEdgeBefore(&c.record);
+                if (!forgotten(c.record)) touched.push_back(c.record);
             }
             takeEdgeBefore(nullptr);
         }
@@ -1878,45 +1937,27 @@ private:
         for (std::uint32_t i = 0; i < m_gridItems.size(); ++i) {
             GridItem& g = m_gridItems[i];
             if (!g.awareness && !(g.group & seen)) continue;
+            // Room for as far as it went a step since the last list, for kListSteps of them.
+            const btScalar pace = (g.origin - g.listedAt).length() / btScalar(std::max(m_stepsListed, 1));
+            g.skin = g.listed ? std::clamp(2 * pace * btScalar(kListSteps), kAwarenessSkin, kMaxSkin) : kAwarenessSkin;
+            g.listed = true;
             g.listedAt = g.origin;
             m_candidateItems.push_back(i);
-            // Each side widened by half the room, so a pair is listed while its gap is under it.
-            m_spheres.push_back({toWs(g.origin), float(g.reach + kAwarenessSkin * btScalar(0.5)), g.awareness});
+            // Each side widened by half its room, so a pair is listed while its gap is under theirs.
+            m_spheres.push_back({toWs(g.listedAt), float(g.reach + g.skin * btScalar(0.5)), g.awareness});
         }
+        m_stepsListed = 0;
         m_grid.forEachNearPair(m_spheres, [&](std::uint32_t i, std::uint32_t j) {
-            const std::uint32_t ia = m_candidateItems[i], ib = m_candidateItems[j];
-            const GridItem& a = m_gridItems[ia];
-            const GridItem& b = m_gridItems[ib];
-            if (!(a.group & b.mask) || !(b.group & a.mask)) return;  // as the broadphase filters
-            // What the dispatcher asks: grid colliders are always awake (kinematic or characters)
-            // and one is a trigger on a body, so only an ignored pair is left out.
-            if (a.ignores & ignoreBit(b.entry)) {
-                const std::vector<ColliderEntry*>& ignored = a.entry->ignored;
-                if (std::find(ignored.begin(), ignored.end(), b.entry) != ignored.end()) return;
-            }
-            // As the dispatcher lists them: the broadphase's first proxy, unless the other is the trigger.
-            const bool aFirst = a.proxy < b.proxy ? a.trigger : !b.trigger;
-            const std::uint64_t lo = std::min(a.key, b.key), hi = std::max(a.key, b.key);
-            const PairRecord record{lo, hi, aFirst ? a.id : b.id, aFirst ? b.id : a.id};
-            if (surelyTouching(a, b)) m_surelyTouching.push_back(record);
-            else m_candidates.push_back({record, ia, ib, a.sphere && b.sphere});
+            offerPair(m_candidateItems[i], m_candidateItems[j], m_candidates, m_surelyTouching);
         });
-        sortGroups(m_candidates, [](const AwarenessCandidate& c) -> const PairRecord& { return c.record; });
-        sortGroups(m_surelyTouching, [](const PairRecord& p) -> const PairRecord& { return p; });
-        // Pairs touching before keep their state; the sure ones that did not touch come in now.
-        auto edge = m_candidates.begin();
-        auto sure = m_surelyTouching.begin();
-        for (const PairRecord& p : touched) {
-            while (sure != m_surelyTouching.end() && *sure < p) m_awarenessEnters.push_back(*sure++);
-            if (sure != m_surelyTouching.end() && sure->sameAs(p)) {
-                ++sure;
-                continue;
+        // Grouped by the lower key already; each group wants its higher keys in order.
+        for (std::vector<AwarenessCandidate>* list : {&m_candidates, &m_surelyTouching})
+            for (auto run = list->begin(); run != list->end();) {
+                auto end = std::find_if(run, list->end(), [&](const AwarenessCandidate& c) { return c.record.lo != run->record.lo; });
+                std::sort(run, end, byRecord);
+                run = end;
             }
-            while (edge != m_candidates.end() && edge->record < p) ++edge;
-            if (edge != m_candidates.end() && edge->record.sameAs(p)) edge->touched = true;
-            else m_awarenessExits.push_back(p);  // no longer a candidate, so apart
-        }
-        m_awarenessEnters.insert(m_awarenessEnters.end(), sure, m_surelyTouching.end());
+        carryOver(touched, m_candidates, m_surelyTouching);
     }
 
     void collectEvents() {
@@ -2067,7 +2108,8 @@ private:
     std::vector<std::uint32_t> m_candidateItems;  // the items the grid last listed pairs of
     std::vector<SphereGrid::Sphere> m_spheres;    // theirs, in the same order
     std::vector<AwarenessCandidate> m_candidates;  // pairs that may touch, near an edge, sorted by record
-    std::vector<PairRecord> m_surelyTouching;      // the rest of the listed pairs, sorted
+    std::vector<AwarenessCandidate> m_surelyTouching;  // the rest of the listed pairs, sorted
+    int m_stepsListed = 0;                        // steps since the list was made
     SphereGrid m_grid;
     std::vector<PairRecord> m_awarenessEnters, m_awarenessExits;  // of the last step, sorted
     // Colliders and pairs (lower key first) whose overlaps were forgotten since the list was made.

@@ -45,6 +45,7 @@ Pose Collider::desiredPose() const { return {transform().position(), transform()
 void Collider::createInServer(PhysicsModule& m) {
     Vec3 scale = absScale(transform().lossyScale());
     m_pushedKey = shapeKey(scale);
+    m_pushedScale = scale;
     m_pushedTrigger = isTrigger;
     m_pushedLayer = object().layer();
     m_pushedPose = desiredPose();
@@ -67,7 +68,9 @@ void Collider::destroyInServer(PhysicsModule& m) {
 
 void Collider::pushChanges(PhysicsModule& m, bool moved) {
     PhysicsServer& s = m.server();
-    Vec3 scale = absScale(transform().lossyScale());
+    // A transform that did not move kept its scale too: only the collider's own fields may differ.
+    const Vec3 scale = moved || !m_id ? absScale(transform().lossyScale()) : m_pushedScale;
+    m_pushedScale = scale;
     ShapeKey key = shapeKey(scale);
     if (!m_id) {
         // The shape could not be made before; try again once its inputs change.

@@ -69,6 +69,7 @@ protected:
     std::uint64_t m_value = 0;
     Pose m_pushedPose;
     ShapeKey m_pushedKey;
+    Vec3 m_pushedScale{1, 1, 1};  // the world scale that key was made with
     bool m_pushedTrigger = false;
     int m_pushedLayer = 0;
     bool m_moved = false;  // its transform changed since the last push (queued in the module)

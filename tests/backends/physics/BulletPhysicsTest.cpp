@@ -377,6 +377,40 @@ TEST(BulletPhysics, KinematicBodyStoppingMovingAndTurningDynamic) {
     EXPECT_NEAR(p->bodyPose(b).position.y, 0.5f, 0.05f);
 }
 
+// A kinematic body's velocities come from its moves, step by step, through turning, walking
+// straight, standing and turning again: an angular velocity never outlives the turn, and a
+// velocity set by hand is replaced by the next step's.
+TEST(BulletPhysics, KinematicBodyVelocitiesFollowItsTurnsAndMoves) {
+    struct Move {
+        Vec3 step;        // metres a step
+        float degrees;    // turn about y a step
+        bool setSpin;     // sets an angular velocity by hand first
+    };
+    const Move path[] = {{{0.05f, 0, 0}, 3, false}, {{0.05f, 0, 0}, 3, false}, {{0.05f, 0, 0}, 0, false},
+                         {{0.05f, 0, 0}, 0, false}, {{0.05f, 0, 0}, 0, false}, {{0.05f, 0, 0}, 0, true},
+                         {{0.05f, 0, 0}, 0, false}, {{}, 0, false},           {{}, 0, false},
+                         {{}, 0, false},            {{0, 0, 0.02f}, 0, false}, {{0, 0, 0.02f}, -6, false},
+                         {{0, 0, 0.02f}, 0, false}};
+    auto p = createBulletPhysics();
+    ColliderId c = p->createCollider(box({0, 1, 0}, {0.5f, 0.5f, 0.5f}));
+    BodyId b = p->createBody(c, {.useGravity = false, .isKinematic = true});
+    Vec3 at{0, 1, 0};
+    float yaw = 0;
+    int i = 0;
+    for (const Move& m : path) {
+        if (m.setSpin) p->setAngularVelocity(b, {0, 5, 0});
+        at += m.step;
+        yaw += m.degrees;
+        p->setColliderPose(c, at, Quat::euler(0, yaw, 0));
+        p->step(kDt);
+        const Vec3 v = p->velocity(b), w = p->angularVelocity(b);
+        EXPECT_NEAR((v - m.step / kDt).length(), 0.0f, 1e-3f) << "step " << i;
+        EXPECT_NEAR(w.y, m.degrees * math::kDeg2Rad / kDt, 1e-2f) << "step " << i;
+        EXPECT_NEAR(std::abs(w.x) + std::abs(w.z), 0.0f, 1e-3f) << "step " << i;
+        ++i;
+    }
+}
+
 TEST(BulletPhysics, ColliderCentreAndShapeChangeKeepThePose) {
     auto p = createBulletPhysics();
     ColliderDef d = sphere({0, 0, 0}, 0.5f);
