@@ -301,6 +301,7 @@ struct ColliderEntry {
     bool inGrid = false;
     std::uint32_t gridSlot = 0;
     std::uint64_t userValue = 0;
+    std::uint64_t placedAt = 0;  // the server's step count when it was last placed
     float friction = 0.6f;
     float restitution = 0.0f;
     std::vector<ColliderEntry*> ignored;  // colliders it never touches
@@ -590,10 +591,18 @@ struct BroadphasePairFilter final : btOverlapFilterCallback {
 // instead of contact manifolds; such pairs that overlap are listed in `roundTriggers` during the step.
 class EventPairsDispatcher final : public btCollisionDispatcher {
 public:
+    // Only this server moves it (static, kinematic: not dynamic, not a character), and it has not
+    // since the step before this one.
+    bool restsSinceLastStep(const ColliderEntry& e) const {
+        return (!e.body || e.body->effectiveKinematic()) && !e.character &&
+               !(e.object->getCollisionFlags() & btCollisionObject::CF_CHARACTER_OBJECT) && e.placedAt + 1 < step;
+    }
+
     explicit EventPairsDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
         setNearCallback(nearCallback);
     }
     std::vector<std::pair<const ColliderEntry*, const ColliderEntry*>> roundTriggers;
+    std::uint64_t step = 0;  // the server's count of steps, this one included
 
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         if (!btCollisionDispatcher::needsCollision(a, b)) return false;
@@ -610,6 +619,11 @@ private:
         const ColliderEntry* eb = entryOf(b);
         if (!ea || !eb || !(ea->trigger || eb->trigger) || !(ea->shape.round || eb->shape.round) ||
             !hasQuickOverlap(*a->getCollisionShape(), *b->getCollisionShape())) {
+            // Neither side moved since the last step's narrow phase: its manifold holds as it is.
+            auto& self = static_cast<EventPairsDispatcher&>(d);
+            if (pair.m_algorithm && ea && eb && self.restsSinceLastStep(*ea) && self.restsSinceLastStep(*eb) &&
+                d.needsCollision(a, b))
+                return;
             defaultNearCallback(pair, d, info);
             return;
         }
@@ -731,6 +745,7 @@ public:
             b.preStepVelocity = toWs(rb->getLinearVelocity());
         });
         m_dispatcher.roundTriggers.clear();
+        ++m_dispatcher.step;
         m_world.stepSimulation(dt, 0, dt);
         collectAwareness();
         collectEvents();
@@ -1515,6 +1530,7 @@ private:
     void setObjectTransform(ColliderEntry& e, Vec3 position, Quat rotation) {
         btTransform t(toBt(rotation), toBt(position + rotation * e.offset()));
         e.object->setWorldTransform(t);
+        e.placedAt = m_dispatcher.step;
         if (e.inGrid) m_gridItems[e.gridSlot].origin = t.getOrigin();
         if (btRigidBody* r = e.rigid()) {
             r->setUserIndex2(r->getUserIndex2() | kPlacedSinceSave);

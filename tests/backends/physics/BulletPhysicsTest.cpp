@@ -680,6 +680,40 @@ TEST(BulletPhysics, AnAnimalTurningDynamicInsideAnAwarenessSphereNeitherLeavesNo
     EXPECT_EQ(events(), std::vector<bool>{false});
 }
 
+// Trigger boxes that stand still keep what they touch from one step to the next, and lose it as
+// soon as one moves off or only turns where it stands.
+TEST(BulletPhysics, RestingTriggerBoxesKeepTheirOverlapUntilOneMovesOrTurns) {
+    auto p = createBulletPhysics();
+    ColliderDef zone = box({0, 0, 0}, {2, 1, 2});
+    zone.isTrigger = true;
+    p->createCollider(zone);
+    ColliderDef walker = box({2.5f, 0, 0}, {1, 0.5f, 0.25f});  // reaches 0.5 m into the zone
+    walker.isTrigger = true;
+    ColliderId moving = p->createCollider(walker);
+    p->createBody(moving, {.useGravity = false, .isKinematic = true});
+    const Quat along = Quat::identity(), across = Quat::euler(0, 90, 0);  // across: 0.25 m clear
+    struct Case {
+        Vec3 at;
+        Quat turn;
+        int steps;
+        int inside;  // after them
+    };
+    const Case path[] = {
+        {{2.5f, 0, 0}, along, 6, 1},   // in, then standing
+        {{3.5f, 0, 0}, along, 4, 0},   // moved off
+        {{2.5f, 0, 0}, across, 3, 0},  // back, but turned across
+        {{2.5f, 0, 0}, along, 3, 1},   // turned where it stands
+        {{2.5f, 0, 0}, across, 3, 0},  // and back again
+    };
+    int inside = 0;
+    for (const Case& c : path) {
+        p->setColliderPose(moving, c.at, c.turn);
+        for (int i = 0; i < c.steps; ++i)
+            for (const TriggerEvent& e : p->step(kDt).triggers) inside += e.entered ? 1 : -1;
+        EXPECT_EQ(inside, c.inside) << "at x " << c.at.x;
+    }
+}
+
 // A move too long for one gathered neighbourhood still stops at the wall.
 TEST(BulletPhysics, LongCharacterMoveStopsAtTheWall) {
     auto p = createBulletPhysics();
