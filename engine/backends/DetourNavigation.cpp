@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/backends/RecastNavBuilder.h"
@@ -197,6 +198,8 @@ private:
         Vec3 end{};                      // where the path ends (target, or nearest reachable point)
         std::vector<dtPolyRef> tail;     // polygons beyond the crowd's corridor
         float appliedSpeed = -1;         // max speed last given to the crowd
+        bool appliedAvoid = true;        // whether the crowd was last told to steer it round others
+        bool alone = false;              // nobody and no wall was within its query range at its last step
         mutable uint64_t remainingStamp = 0;
         mutable float remaining = 0;
         dtPolyRef triPoly = 0;           // the polygon whose detail triangle `tri` last held the agent
@@ -204,6 +207,11 @@ private:
         mutable dtPolyRef endPoly = 0;   // `end` as its polygon's nearest point, `endOnPoly`
         mutable Vec3 endFrom{};
         mutable Vec3 endOnPoly{};
+        // At rest after its last crowd step: it ended where it began, without velocity. Cleared by
+        // anything that changes its path, place or settings (see invalidate).
+        bool still = false;
+        bool idle = false;               // this update left it as it was (sat out, or low detail at rest)
+        Vec3 stepFrom{};                 // where it stood before this crowd step
     };
     // The one A* search under way, sliced over updates when the budget runs out.
     struct Search {
@@ -218,7 +226,7 @@ private:
 
     bool installBlob(const NavBlob& blob, NavBakeResult& r);
     bool makeCrowd(int capacity);
-    dtCrowdAgentParams crowdParams(const Agent& a, float maxSpeed) const;
+    dtCrowdAgentParams crowdParams(const Agent& a, float maxSpeed, bool avoid = true) const;
     bool placeInCrowd(Agent& a, Vec3 position);
     void leaveCrowd(Agent& a);
     bool findPoly(Vec3 p, Vec3 halfExtents, dtPolyRef& ref, Vec3& nearest) const;
@@ -229,11 +237,18 @@ private:
     void installPath(Agent& a, dtCrowdAgent* ag, int n);
     void installCorridor(Agent& a, dtCrowdAgent* ag, const dtPolyRef* path, int n);
     void refillCorridor(Agent& a, dtCrowdAgent* ag);
-    void stepLowDetail(Agent& a, dtCrowdAgent* ag, float dt, bool settle);
+    bool stepLowDetail(Agent& a, dtCrowdAgent* ag, float dt, bool settle);
     float computeRemaining(const Agent& a, std::vector<Vec3>* corners) const;
     bool lengthInPolygon(const Agent& a, const dtCrowdAgent* ag, float& length) const;
     void frontTriangle(Agent& a, const dtCrowdAgent* ag);
-    void invalidate(Agent& a) { a.remainingStamp = 0; }
+    // Its path, place or settings changed: the remaining distance is worked out again, and it
+    // takes the next crowd step in full.
+    void invalidate(Agent& a) {
+        a.remainingStamp = 0;
+        a.still = false;
+    }
+    bool sitsOut(const Agent& a, const dtCrowdAgent* ag);
+    void afterCrowdStep(NavAgentId id, Agent& a, dtCrowdAgent* ag, float dt);
 
     std::unique_ptr<dtNavMesh, NavMeshDeleter> m_nav;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> m_query;      // queries and corridors
@@ -248,6 +263,9 @@ private:
     Search m_search;
     int m_budget = kPlanIterationsPerUpdate;  // A* iterations left until the next update
     std::vector<Agent*> m_lowDetail;          // hidden from the crowd during this update
+    std::vector<Agent*> m_sitting;            // at rest: seen by the crowd, not stepped (see sitsOut)
+    std::vector<Agent*> m_stepping;           // stepped by the crowd
+    std::vector<uint8_t> m_nudged;            // by crowd slot: a walker came close to it, at rest
     uint64_t m_stamp = 1;                     // bumped by every update
     std::vector<dtPolyRef> m_pathBuf = std::vector<dtPolyRef>(kMaxPathPolys);
     mutable std::vector<dtPolyRef> m_joinBuf;
@@ -392,6 +410,7 @@ bool DetourNavigation::makeCrowd(int capacity) {
         return false;
     }
     m_crowdCapacity = capacity;
+    m_nudged.assign(size_t(capacity), 0);
     // Animals need plausible, not perfect, avoidance: few velocity samples.
     struct Preset {
         unsigned char divs, rings, depth;
@@ -414,7 +433,8 @@ bool DetourNavigation::makeCrowd(int capacity) {
     return true;
 }
 
-dtCrowdAgentParams DetourNavigation::crowdParams(const Agent& a, float maxSpeed) const {
+// `avoid` false leaves the velocity sampling out whatever the avoidance quality.
+dtCrowdAgentParams DetourNavigation::crowdParams(const Agent& a, float maxSpeed, bool avoid) const {
     const NavAgentParams& p = a.params;
     dtCrowdAgentParams ap{};
     ap.radius = std::isfinite(p.radius) ? std::clamp(p.radius, 0.05f, 20.0f) : 0.5f;
@@ -445,6 +465,7 @@ dtCrowdAgentParams DetourNavigation::crowdParams(const Agent& a, float maxSpeed)
             ap.obstacleAvoidanceType = 2;
             break;
     }
+    if (!avoid) ap.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
     return ap;
 }
 
@@ -482,10 +503,13 @@ bool DetourNavigation::placeInCrowd(Agent& a, Vec3 position) {
         for (auto& [id, p] : moved) {
             Agent& m = *m_agents.get(id);
             m.appliedSpeed = -1;
+            m.appliedAvoid = true;
+            m.alone = false;
             float mp[3];
             fromVec(p, mp);
             dtCrowdAgentParams mparams = crowdParams(m, std::max(m.params.speed, 0.0f));
             m.crowdIdx = m_crowd->addAgent(mp, &mparams);
+            m.still = false;
             if (m.crowdIdx >= 0 && (m.hasPath || m.pending)) replan.push_back(id);
         }
         idx = m_crowd->addAgent(pos, &ap);
@@ -498,6 +522,9 @@ bool DetourNavigation::placeInCrowd(Agent& a, Vec3 position) {
         if (idx < 0) return false;
     }
     a.crowdIdx = idx;
+    a.still = a.alone = false;
+    a.appliedAvoid = true;
+    m_nudged[size_t(idx)] = 0;
     a.appliedSpeed = ap.maxSpeed;
     return true;
 }
@@ -687,7 +714,7 @@ void DetourNavigation::setAgentParams(NavAgentId id, const NavAgentParams& param
     if (a->crowdIdx >= 0) {
         // A braking agent keeps its lower cap until the next update works it out again.
         float speed = a->appliedSpeed >= 0 ? std::min(a->appliedSpeed, a->params.speed) : a->params.speed;
-        dtCrowdAgentParams ap = crowdParams(*a, speed);
+        dtCrowdAgentParams ap = crowdParams(*a, speed, a->appliedAvoid);
         m_crowd->updateAgentParameters(a->crowdIdx, &ap);
         a->appliedSpeed = ap.maxSpeed;
     }
@@ -899,16 +926,20 @@ NavPath DetourNavigation::agentPath(NavAgentId id) const {
 
 void DetourNavigation::update(float dt) {
     if (!(dt > 0) || !std::isfinite(dt) || !m_crowd) return;
-    ++m_stamp;
+    const uint64_t previous = m_stamp++;
     m_budget = kPlanIterationsPerUpdate;
     servePlans();
     // Speed caps first: held agents and arrivals brake, the rest brake early enough to stop at
     // their stopping distance. Low-detail agents sit the crowd's step out (hidden from it, so
-    // nobody steers round them) and walk on their own below.
+    // nobody steers round them) and walk on their own below; agents at rest sit it out too, but
+    // stay in sight of the others.
     m_lowDetail.clear();
+    m_sitting.clear();
+    m_stepping.clear();
     m_agents.forEach([&](NavAgentId, Agent& a) {
         if (a.crowdIdx < 0) return;
         dtCrowdAgent* ag = m_crowd->getEditableAgent(a.crowdIdx);
+        a.idle = false;
         float speed = std::max(std::isfinite(a.params.speed) ? a.params.speed : 0.0f, 0.0f);
         // Waiting for a new path, it holds rather than walk the old one.
         if (a.stopped || a.arrived || !a.hasPath || a.pending) {
@@ -922,54 +953,106 @@ void DetourNavigation::update(float dt) {
             if (a.params.stoppingDistance > kArriveEpsilon)
                 speed = std::min(speed, std::max(std::sqrt(2 * accel * std::max(left, 0.0f)), kCreepSpeed));
         }
-        if (speed != a.appliedSpeed) {
-            dtCrowdAgentParams ap = crowdParams(a, speed);
+        // Sampling velocities round nothing only wobbles the desired one: an agent with nobody
+        // and no wall in range at its last step walks without it (a newcomer is avoided from the
+        // next step on, a wall met on the way is sampled round from the next step).
+        const bool avoid = !a.alone;
+        if (speed != a.appliedSpeed || avoid != a.appliedAvoid) {
+            dtCrowdAgentParams ap = crowdParams(a, speed, avoid);
             m_crowd->updateAgentParameters(a.crowdIdx, &ap);
             a.appliedSpeed = speed;
+            a.appliedAvoid = avoid;
         }
         if (a.params.lowDetail && ag->active) {
             ag->active = false;
+            a.alone = false;  // who is near is looked at again when it is back
             m_lowDetail.push_back(&a);
         } else if (ag->active && ag->state == DT_CROWDAGENT_STATE_WALKING) {
-            frontTriangle(a, ag);
+            if (sitsOut(a, ag)) {
+                // The crowd steps walking agents only; others still see it where it stands.
+                ag->state = DT_CROWDAGENT_STATE_OFFMESH;
+                a.idle = true;
+                m_sitting.push_back(&a);
+            } else {
+                frontTriangle(a, ag);
+                a.stepFrom = toVec(ag->npos);
+                m_stepping.push_back(&a);
+            }
         }
     });
     m_crowd->update(dt, nullptr);
+    for (Agent* a : m_stepping) {
+        const dtCrowdAgent* ag = m_crowd->getAgent(a->crowdIdx);
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+        a->alone = ag->nneis == 0 && ag->boundary.getSegmentCount() == 0;
+        a->still = toVec(ag->npos) == a->stepFrom && dtVlenSqr(ag->vel) == 0 && dtVlenSqr(ag->nvel) == 0 &&
+                   dtVlenSqr(ag->dvel) == 0;
+        // An agent at rest would have been pushed aside by a walker coming into it: one near
+        // enough to touch it by the next step wakes it for that step.
+        const float reach = 2 * std::max(dtVlen(ag->vel), ag->params.maxSpeed) * dt + 0.1f;
+        for (int j = 0; j < ag->nneis; ++j) {
+            const dtCrowdAgent* nei = m_crowd->getAgent(ag->neis[j].idx);
+            if (nei->state != DT_CROWDAGENT_STATE_OFFMESH) continue;
+            const float touch = ag->params.radius + nei->params.radius + reach;
+            if (dtVdist2DSqr(ag->npos, nei->npos) < touch * touch) m_nudged[size_t(ag->neis[j].idx)] = 1;
+        }
+    }
+    for (Agent* a : m_sitting) m_crowd->getEditableAgent(a->crowdIdx)->state = DT_CROWDAGENT_STATE_WALKING;
     for (Agent* a : m_lowDetail) {
         dtCrowdAgent* ag = m_crowd->getEditableAgent(a->crowdIdx);
         ag->active = true;
         // Spread over the updates by slot, so they do not all settle on the same one.
-        stepLowDetail(*a, ag, dt, (m_stamp + uint64_t(a->crowdIdx)) % kLowDetailEvery == 0);
+        a->idle = !stepLowDetail(*a, ag, dt, (m_stamp + uint64_t(a->crowdIdx)) % kLowDetailEvery == 0);
     }
 
     m_agents.forEach([&](NavAgentId id, Agent& a) {
         if (a.crowdIdx < 0) return;
         dtCrowdAgent* ag = m_crowd->getEditableAgent(a.crowdIdx);
-        a.heading = navTurnHeading(a.heading, toVec(ag->vel), a.params.angularSpeed, dt);
-        if (!a.hasPath || a.pending) return;
-        refillCorridor(a, ag);
-        // Should the crowd have asked its own planner for a new path, plan it in full instead.
-        if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
-            requestPath(id, a);
-            return;
-        }
-        float stop = std::max(a.params.stoppingDistance, kArriveEpsilon);
-        float rem;
-        bool endInSight = a.tail.empty() && (ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END));
-        if (endInSight) {
-            rem = ag->ncorners ? dtVdist(ag->npos, ag->cornerVerts) : 0.0f;
-            for (int k = 1; k < ag->ncorners; ++k) rem += dtVdist(&ag->cornerVerts[(k - 1) * 3], &ag->cornerVerts[k * 3]);
-        } else {
-            rem = 0;
-            if (ag->ncorners) rem = dtVdist(ag->npos, ag->cornerVerts);
-            for (int k = 1; k < ag->ncorners; ++k) rem += dtVdist(&ag->cornerVerts[(k - 1) * 3], &ag->cornerVerts[k * 3]);
-            if (rem <= stop) rem = computeRemaining(a, nullptr);  // long stopping distance: look further
-        }
-        if (!a.arrived && rem <= stop)
-            a.arrived = true;
-        else if (a.arrived && rem > stop + kRearriveHysteresis)
-            a.arrived = false;
+        // Nothing about an agent that did not move changes its remaining distance, unless it
+        // arrives now: a distance worked out since the last update still holds.
+        const bool arrived = a.arrived;
+        afterCrowdStep(id, a, ag, dt);
+        if (a.idle && a.remainingStamp == previous && a.arrived == arrived) a.remainingStamp = m_stamp;
     });
+}
+
+// An agent at rest in the crowd sits its step out when the step would leave it as it is: it did
+// not move in its last step and may not move now (a speed cap of 0 keeps its new velocity 0),
+// and no walker has come close enough to push it.
+bool DetourNavigation::sitsOut(const Agent& a, const dtCrowdAgent* ag) {
+    const bool nudged = std::exchange(m_nudged[size_t(a.crowdIdx)], uint8_t(0)) != 0;
+    if (!a.still || nudged || ag->params.maxSpeed != 0) return false;
+    // Without a target the crowd still samples velocities up to the speed it last wanted.
+    return ag->targetState == DT_CROWDAGENT_TARGET_VALID ||
+           (ag->targetState == DT_CROWDAGENT_TARGET_NONE && ag->desiredSpeed == 0);
+}
+
+// After the crowd's step: turning, feeding the corridor from the tail and arrival.
+void DetourNavigation::afterCrowdStep(NavAgentId id, Agent& a, dtCrowdAgent* ag, float dt) {
+    a.heading = navTurnHeading(a.heading, toVec(ag->vel), a.params.angularSpeed, dt);
+    if (!a.hasPath || a.pending) return;
+    refillCorridor(a, ag);
+    // Should the crowd have asked its own planner for a new path, plan it in full instead.
+    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
+        requestPath(id, a);
+        return;
+    }
+    float stop = std::max(a.params.stoppingDistance, kArriveEpsilon);
+    float rem;
+    bool endInSight = a.tail.empty() && (ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END));
+    if (endInSight) {
+        rem = ag->ncorners ? dtVdist(ag->npos, ag->cornerVerts) : 0.0f;
+        for (int k = 1; k < ag->ncorners; ++k) rem += dtVdist(&ag->cornerVerts[(k - 1) * 3], &ag->cornerVerts[k * 3]);
+    } else {
+        rem = 0;
+        if (ag->ncorners) rem = dtVdist(ag->npos, ag->cornerVerts);
+        for (int k = 1; k < ag->ncorners; ++k) rem += dtVdist(&ag->cornerVerts[(k - 1) * 3], &ag->cornerVerts[k * 3]);
+        if (rem <= stop) rem = computeRemaining(a, nullptr);  // long stopping distance: look further
+    }
+    if (!a.arrived && rem <= stop)
+        a.arrived = true;
+    else if (a.arrived && rem > stop + kRearriveHysteresis)
+        a.arrived = false;
 }
 
 // The detail triangle `t` of a polygon holds `pos` (seen from above), as the mesh's height lookup
@@ -1029,21 +1112,21 @@ void DetourNavigation::frontTriangle(Agent& a, const dtCrowdAgent* ag) {
 
 // Straight toward the next corner at the capped speed. The leg to that corner lies on the mesh,
 // so only on its settling updates (and at a corner) is the corridor moved along and the corners
-// found again.
-void DetourNavigation::stepLowDetail(Agent& a, dtCrowdAgent* ag, float dt, bool settle) {
-    if (ag->state != DT_CROWDAGENT_STATE_WALKING) return;
+// found again. False when it stays as it was.
+bool DetourNavigation::stepLowDetail(Agent& a, dtCrowdAgent* ag, float dt, bool settle) {
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING) return false;
     const bool moving = a.hasPath && !a.pending && !a.stopped && !a.arrived && ag->params.maxSpeed > 0 &&
                         ag->targetState == DT_CROWDAGENT_TARGET_VALID;
     dtVset(ag->dvel, 0, 0, 0);
     dtVset(ag->vel, 0, 0, 0);
     dtVset(ag->nvel, 0, 0, 0);
-    if (!moving) return;
+    if (!moving) return false;
     auto findCorners = [&] {
         ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
                                                 m_query.get(), &m_filter);
     };
     if (ag->ncorners == 0) findCorners();
-    if (ag->ncorners == 0) return;
+    if (ag->ncorners == 0) return false;
     float dir[3];
     dtVsub(dir, ag->cornerVerts, ag->npos);
     const float rise = dir[1];
@@ -1066,6 +1149,7 @@ void DetourNavigation::stepLowDetail(Agent& a, dtCrowdAgent* ag, float dt, bool 
         findCorners();
     }
     invalidate(a);
+    return true;
 }
 
 // --- queries ---------------------------------------------------------------------------------

@@ -346,6 +346,72 @@ TEST_F(DetourNavigationTest, EveryAgentHasItsFullPathAfterOneUpdate) {
     EXPECT_GE(moved, 114);
 }
 
+// Agents standing still cost the crowd little, but behave as before: they block walkers, make
+// way for one sent to where they stand, and take a new path (and its remaining distance) at once.
+TEST_F(DetourNavigationTest, AgentsAtRestStayInTheCrowd) {
+    struct Case {
+        const char* name;
+        bool held;  // held by setStopped rather than arrived
+    };
+    for (const Case c : {Case{"arrived", false}, Case{"held", true}}) {
+        SCOPED_TRACE(c.name);
+        nav->clear();
+        ASSERT_TRUE(nav->bake(fieldWithWall(), smallTiles()).ok);
+        const Vec3 spot{10, 0, 30};
+        NavAgentId stander = nav->addAgent({8, 0, 30}, NavAgentParams{});
+        ASSERT_TRUE(nav->setDestination(stander, spot));
+        runUntil(*nav, 10, [&] { return nav->remainingDistance(stander) == 0.0f; });
+        if (c.held) {
+            ASSERT_TRUE(nav->setDestination(stander, {10, 0, 45}));
+            nav->setStopped(stander, true);
+        }
+        runUntil(*nav, 1, [] { return false; });  // long at rest
+        const Vec3 at = nav->agentState(stander).position;
+        ASSERT_LT(nav->agentState(stander).velocity.length(), 1e-3f);
+        const float rest = nav->remainingDistance(stander);
+        runUntil(*nav, 0.5f, [] { return false; });
+        EXPECT_EQ(nav->agentState(stander).position, at);
+        EXPECT_EQ(nav->remainingDistance(stander), rest);
+
+        // A walker crossing its spot goes round it; one sent blindly onto it pushes it aside.
+        NavAgentId crosser = nav->addAgent({10, 0, 25}, NavAgentParams{});
+        ASSERT_TRUE(nav->setDestination(crosser, {10, 0, 35}));
+        float closest = 100;
+        runUntil(*nav, 8, [&] { return nav->remainingDistance(crosser) == 0.0f; },
+                 [&] { closest = std::min(closest, flat(nav->agentState(crosser).position, nav->agentState(stander).position)); });
+        EXPECT_GT(closest, 0.75f);
+        EXPECT_LT(flat(nav->agentState(crosser).position, {10, 0, 35}), 0.2f);
+        NavAgentParams blunt;  // walks straight in rather than steering round
+        blunt.avoidance = NavAvoidance::None;
+        NavAgentId pusher = nav->addAgent({14, 0, 30}, blunt);
+        ASSERT_TRUE(nav->setDestination(pusher, nav->agentState(stander).position));
+        runUntil(*nav, 4, [] { return false; });
+        const Vec3 pushed = nav->agentState(stander).position;
+        EXPECT_GT(flat(pushed, nav->agentState(pusher).position), 0.8f);
+        EXPECT_GT(flat(pushed, at), 0.1f);
+
+        // Sent on (or given a new path while held), its path is the new one from the next update.
+        nav->removeAgent(crosser);
+        nav->removeAgent(pusher);
+        runUntil(*nav, 1, [] { return false; });
+        const Vec3 goal{10, 0, 5};
+        ASSERT_TRUE(nav->setDestination(stander, goal));
+        NavPath path = nav->agentPath(stander);
+        ASSERT_GE(path.corners.size(), 2u);
+        EXPECT_NEAR(nav->remainingDistance(stander), path.length(), 1e-3f);
+        nav->update(1.0f / 30);
+        EXPECT_LT(flat(nav->agentState(stander).steeringTarget, goal), 0.05f);
+        EXPECT_NEAR(nav->remainingDistance(stander), nav->agentPath(stander).length(), 1e-3f);
+        if (c.held) {
+            runUntil(*nav, 1, [] { return false; });
+            EXPECT_LT(flat(nav->agentState(stander).position, pushed), 0.05f);  // still held
+            nav->setStopped(stander, false);
+        }
+        runUntil(*nav, 15, [&] { return nav->remainingDistance(stander) == 0.0f; });
+        EXPECT_LT(flat(nav->agentState(stander).position, goal), 0.15f);
+    }
+}
+
 TEST_F(DetourNavigationTest, ChasingAMovingTargetFollowsIt) {
     NavAgentId id = nav->addAgent({5, 0, 55}, NavAgentParams{});
     Vec3 target{20, 0, 55};
