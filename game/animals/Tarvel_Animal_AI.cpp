@@ -14,6 +14,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "game/animals/AlignWaypoint.h"
+#include "game/animals/CheckAIWorking.h"
 #include "game/animals/DamageCharacter.h"
 
 namespace wildscope {
@@ -230,6 +231,10 @@ void Tarvel_Animal_AI::onFrame() {
     if (inHerd && isAlpha == 0 && animalToFollow && agentOn() && (isFleeing || (predator() && !huntMode))) FollowAlpha();
     if (!herdList.empty() && int(herdList.size()) == maxPackSize) herdFull = true;
     m_dt = 0;
+}
+
+void Tarvel_Animal_AI::onDestroy() {
+    for (CheckAIWorking* w : object().getComponents<CheckAIWorking>()) w->aiGoing(*this);
 }
 
 void Tarvel_Animal_AI::updateBand() {

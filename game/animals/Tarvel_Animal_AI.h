@@ -166,6 +166,8 @@ public:
     void onCreate() override;
     void onStart() override;
     void onFrame() override;
+    /// Tells the object's CheckAIWorking it is going.
+    void onDestroy() override;
     void onTriggerEnter(ws::Collider& other) override;
     void onTriggerExit(ws::Collider& other) override;
 
