@@ -43,11 +43,14 @@ bool Animation::play() {
 bool Animation::play(const std::string& name) { return crossFade(name, 0); }
 
 bool Animation::crossFade(const std::string& name, float fadeLength) {
-    if (!state(name)) {
+    // Found once: scripts fade to their walk or graze clip on every step of their behaviour.
+    AnimationState* s = state(name);
+    if (!s) {
         Log::warning(label(*this) + " has no clip '" + name + "'");
         return false;
     }
-    return m_player.crossFade(name, fadeLength);
+    m_player.crossFade(*s, fadeLength);
+    return true;
 }
 
 bool Animation::playQueued(const std::string& name) { return crossFadeQueued(name, 0); }

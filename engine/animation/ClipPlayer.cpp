@@ -76,9 +76,13 @@ bool ClipPlayer::play(std::string_view name) { return crossFade(name, 0); }
 bool ClipPlayer::crossFade(std::string_view name, float fadeLength, bool restart) {
     AnimationState* s = state(name);
     if (!s) return false;
-    m_queue.clear();
-    start(*s, std::isfinite(fadeLength) ? fadeLength : 0.0f, restart);
+    crossFade(*s, fadeLength, restart);
     return true;
+}
+
+void ClipPlayer::crossFade(AnimationState& s, float fadeLength, bool restart) {
+    m_queue.clear();
+    start(s, std::isfinite(fadeLength) ? fadeLength : 0.0f, restart);
 }
 
 bool ClipPlayer::playQueued(std::string_view name, float fadeLength) {

@@ -43,6 +43,8 @@ public:
     /// less). With `restart` the state starts from its beginning even if it is playing. Clears the
     /// queue.
     bool crossFade(std::string_view name, float fadeLength, bool restart = false);
+    /// The same for a state of this player the caller has found already.
+    void crossFade(AnimationState& s, float fadeLength, bool restart = false);
     /// Plays `name` from its beginning once the current state ends (a once or clamp-forever state
     /// reaching its end, a looping one finishing its cycle), fading over `fadeLength`; at once if
     /// nothing is playing. Queued states play in turn.

@@ -86,7 +86,10 @@ HeightMap::HeightMap(int resolutionX, int resolutionZ, std::vector<float> height
     for (size_t i = 0; i < heights.size(); ++i) m_heights[i] = math::clamp01(finiteOr(heights[i], 0));
 }
 
-void HeightMap::setSize(Vec3 size) { m_size = sanitizeSize(size); }
+void HeightMap::setSize(Vec3 size) {
+    m_size = sanitizeSize(size);
+    m_normals.clear();
+}
 
 float HeightMap::sample(int x, int z) const {
     x = math::clamp(x, 0, m_resX - 1);
@@ -97,6 +100,7 @@ float HeightMap::sample(int x, int z) const {
 void HeightMap::setSample(int x, int z, float height01) {
     if (x < 0 || z < 0 || x >= m_resX || z >= m_resZ) return;
     m_heights[size_t(z) * size_t(m_resX) + size_t(x)] = math::clamp01(finiteOr(height01, 0));
+    m_normals.clear();
 }
 
 Vec2 HeightMap::toNormalized(Vec3 worldPos) const {
@@ -136,13 +140,20 @@ Vec3 HeightMap::sampleNormal(int x, int z) const {
     return Vec3{-dhdx, 1.0f, -dhdz}.normalized();
 }
 
+Vec3 HeightMap::cachedNormal(int x, int z) const {
+    if (m_normals.empty()) m_normals.assign(m_heights.size(), Vec3{std::nanf(""), 0, 0});
+    Vec3& n = m_normals[size_t(z) * size_t(m_resX) + size_t(x)];
+    if (std::isnan(n.x)) n = sampleNormal(x, z);
+    return n;
+}
+
 Vec3 HeightMap::interpolatedNormal(float u, float v) const {
     float tx = clampIndexT(u * float(m_resX - 1), m_resX);
     float tz = clampIndexT(v * float(m_resZ - 1), m_resZ);
     int x0 = std::min(int(tx), m_resX - 2), z0 = std::min(int(tz), m_resZ - 2);
     float fx = tx - float(x0), fz = tz - float(z0);
-    Vec3 a = lerpUnclamped(sampleNormal(x0, z0), sampleNormal(x0 + 1, z0), fx);
-    Vec3 b = lerpUnclamped(sampleNormal(x0, z0 + 1), sampleNormal(x0 + 1, z0 + 1), fx);
+    Vec3 a = lerpUnclamped(cachedNormal(x0, z0), cachedNormal(x0 + 1, z0), fx);
+    Vec3 b = lerpUnclamped(cachedNormal(x0, z0 + 1), cachedNormal(x0 + 1, z0 + 1), fx);
     Vec3 n = lerpUnclamped(a, b, fz).normalized();
     return n.sqrLength() > 0 ? n : Vec3::up();
 }

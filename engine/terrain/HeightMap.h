@@ -110,12 +110,18 @@ public:
 private:
     float heightMetres(int x, int z) const { return sample(x, z) * m_size.y; }
     Vec3 sampleNormal(int x, int z) const;
+    /// sampleNormal, worked out once per sample: whatever walks the ground asks for the same few
+    /// samples again and again.
+    Vec3 cachedNormal(int x, int z) const;
 
     int m_resX = 2;
     int m_resZ = 2;
     Vec3 m_size{1, 1, 1};
     Vec3 m_position{};
     std::vector<float> m_heights;
+    /// The sample normals asked for so far (x NaN: not yet); emptied when the heights or the size
+    /// change.
+    mutable std::vector<Vec3> m_normals;
 };
 
 }  // namespace ws

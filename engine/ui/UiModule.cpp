@@ -148,14 +148,11 @@ unsigned UiModule::kindOf(const Component& c) const {
 
 UiDrawCommand& UiModule::nextSlot() {
     if (m_drawUsed == m_draw.size()) return m_draw.emplace_back();
-    // Reset, keeping the strings' buffers: the same sprites are named again every frame.
+    // Reset by copying a blank one: a copy keeps the strings' buffers (the same sprites are named
+    // again every frame) and builds no temporary.
+    static const UiDrawCommand kBlank{};
     UiDrawCommand& c = m_draw[m_drawUsed];
-    std::string file = std::move(c.spriteFile), text = std::move(c.text);
-    c = UiDrawCommand{};
-    file.clear();
-    text.clear();
-    c.spriteFile = std::move(file);
-    c.text = std::move(text);
+    c = kBlank;
     return c;
 }
 

@@ -8,12 +8,19 @@
 namespace wildscope {
 
 void CheckAIWorking::onFrame() {
-    // The reference empties when the AI is removed, so the lookup runs only then.
-    if (m_ai) return;
+    // The lookup runs only until an AI is found and again once it has gone.
+    if (m_aiKnown) return;
     m_ai = object().getComponent<Tarvel_Animal_AI>();
-    if (m_ai) return;
+    if (m_ai) {
+        m_aiKnown = true;
+        return;
+    }
     ws::destroy(&object());
     ws::Log::info("Destroy ForceFully");
+}
+
+void CheckAIWorking::aiGoing(const Tarvel_Animal_AI& ai) {
+    if (m_ai.raw() == &ai) m_aiKnown = false;
 }
 
 void CheckAIWorking::reflect(ws::TypeBuilder<CheckAIWorking>&) {}

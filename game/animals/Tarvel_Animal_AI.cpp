@@ -14,6 +14,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "game/animals/AlignWaypoint.h"
+#include "game/animals/CheckAIWorking.h"
 #include "game/animals/DamageCharacter.h"
 
 namespace wildscope {
@@ -30,9 +31,14 @@ void Tarvel_Animal_AI::onCreate() {
 }
 
 void Tarvel_Animal_AI::fade(const ws::Ref<ws::AnimationClip>& clip) {
-    if (useAnimations && anim && clip) anim->crossFade(clip->name(), kFade);
+    if (!useAnimations || !anim || !clip) return;
+    // A second fade to the clip just faded to sets every state the same way again: one step of
+    // the behaviour often asks for the walk twice.
+    if (m_faded && m_faded == clip.getOrNull()) return;
+    m_faded = anim->crossFade(clip->name(), kFade) ? clip.getOrNull() : nullptr;
 }
 void Tarvel_Animal_AI::playClip(const ws::Ref<ws::AnimationClip>& clip) {
+    m_faded = nullptr;
     if (useAnimations && anim && clip) anim->play(clip->name());
 }
 bool Tarvel_Animal_AI::playing(const ws::Ref<ws::AnimationClip>& clip) const {
@@ -211,6 +217,12 @@ void Tarvel_Animal_AI::onFrame() {
     } else if (useAnimations && anim && anim->isActiveAndEnabled() && !anim->poseDue()) {
         return;
     }
+    // What fade remembers holds for this step only: between steps others may drive the player.
+    struct Forget {
+        const ws::AnimationClip*& faded;
+        ~Forget() { faded = nullptr; }
+    } forget{m_faded};
+    m_faded = nullptr;
     MainSystem();
     if (!object().activeInHierarchy()) return;
     CheckSystem();
@@ -219,6 +231,10 @@ void Tarvel_Animal_AI::onFrame() {
     if (inHerd && isAlpha == 0 && animalToFollow && agentOn() && (isFleeing || (predator() && !huntMode))) FollowAlpha();
     if (!herdList.empty() && int(herdList.size()) == maxPackSize) herdFull = true;
     m_dt = 0;
+}
+
+void Tarvel_Animal_AI::onDestroy() {
+    for (CheckAIWorking* w : object().getComponents<CheckAIWorking>()) w->aiGoing(*this);
 }
 
 void Tarvel_Animal_AI::updateBand() {
@@ -254,7 +270,8 @@ void Tarvel_Animal_AI::CheckSystem() {
 void Tarvel_Animal_AI::MainSystem() {
     const float dt = m_dt;
     // 1. Arrival.
-    if (agentOn() && remaining() <= stopDist() && ((prey() && !isFleeing) || (predator() && !huntMode))) isGrazing = true;
+    // The state first: the remaining distance is the dear part.
+    if (((prey() && !isFleeing) || (predator() && !huntMode)) && agentOn() && remaining() <= stopDist()) isGrazing = true;
     // 2. Exhaustion.
     if (prey() && isFleeing && !isFrozen && !isExhausted) {
         chaseTimer += dt;
@@ -297,7 +314,7 @@ void Tarvel_Animal_AI::MainSystem() {
             p->emissionRate = playing(runAnimation) && !waitingForHerd && velocity > 0.05f ? 10.0f : 0.0f;
     }
     // 6. Travelling.
-    if (agentOn() && remaining() >= stopDist() && !isCoolingDown && ((prey() && !isFleeing) || (predator() && !huntMode))) {
+    if (!isCoolingDown && ((prey() && !isFleeing) || (predator() && !huntMode)) && agentOn() && remaining() >= stopDist()) {
         fade(walkAnimation);
         isGrazing = false;
     }

@@ -166,6 +166,8 @@ public:
     void onCreate() override;
     void onStart() override;
     void onFrame() override;
+    /// Tells the object's CheckAIWorking it is going.
+    void onDestroy() override;
     void onTriggerEnter(ws::Collider& other) override;
     void onTriggerExit(ws::Collider& other) override;
 
@@ -228,6 +230,7 @@ private:
     std::optional<ws::Vec3> m_asked;  // the destination last given to the agent
     mutable std::optional<float> m_remaining;
     float m_dt = 0;  // game time this step of the behaviour covers
+    const ws::AnimationClip* m_faded = nullptr;  // the clip this step last faded to (see fade)
     bool prey() const { return preyOrPredator == 1; }
     bool predator() const { return preyOrPredator == 2; }
 };

@@ -66,6 +66,42 @@ TEST(HeightMap, NormalsFollowTheSlope) {
     EXPECT_EQ(HeightMap(4, 4, {8, 3, 8}).interpolatedNormal(0.4f, 0.7f), Vec3::up());
 }
 
+// 8 m of rise along x on a 5 x 5 map.
+void raiseRampAlongX(HeightMap& m) {
+    for (int z = 0; z < 5; ++z)
+        for (int x = 0; x < 5; ++x) m.setSample(x, z, float(x) / 4.0f);
+}
+
+TEST(HeightMap, NormalsReadBeforeAnEditFollowTheEdit) {
+    // Read the flat ground first, then change what the normal depends on: the next read must see it.
+    struct Case {
+        const char* edit;
+        void (*apply)(HeightMap&);
+        Vec3 expected;
+    } cases[] = {
+        {"ramp raised along x", raiseRampAlongX, Vec3{-0.5f, 1, 0}.normalized()},
+        {"ramp, read, then stretched to twice the run",
+         [](HeightMap& m) {
+             raiseRampAlongX(m);
+             (void)m.interpolatedNormal(0.5f, 0.5f);
+             m.setSize({32, 8, 16});
+         },
+         Vec3{-0.25f, 1, 0}.normalized()},
+    };
+    for (const Case& c : cases) {
+        HeightMap m(5, 5, {16, 8, 16});
+        EXPECT_EQ(m.interpolatedNormal(0.5f, 0.5f), Vec3::up()) << c.edit;
+        c.apply(m);
+        const Vec3 n = m.interpolatedNormal(0.5f, 0.5f);
+        EXPECT_NEAR(n.x, c.expected.x, 1e-4f) << c.edit;
+        EXPECT_NEAR(n.y, c.expected.y, 1e-4f) << c.edit;
+        EXPECT_NEAR(n.z, c.expected.z, 1e-4f) << c.edit;
+        // A copy made after the reads answers the same.
+        const HeightMap copy = m;
+        EXPECT_EQ(copy.interpolatedNormal(0.3f, 0.8f), m.interpolatedNormal(0.3f, 0.8f)) << c.edit;
+    }
+}
+
 TEST(HeightMap, MeshIsWoundUpwardAndCoversTheGrid) {
     HeightMapGenSettings g;
     g.resolutionX = 9;
