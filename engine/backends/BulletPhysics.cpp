@@ -540,6 +540,9 @@ struct GridItem {
 struct AwarenessCandidate {
     PairRecord record;
     std::uint32_t a = 0, b = 0;  // places in the grid's items
+    // How far, together, the two may drift from where they were listed before the pair can
+    // change from how it was then; 0: test it every step (near the edge, or changed since).
+    float slack = 0;
     bool spheres = false;        // both spheres: the distance of the origins settles it
     bool touched = false;        // at the last step
 };
@@ -1830,11 +1833,14 @@ private:
         m_awarenessEnters.clear();
         m_awarenessExits.clear();
         ++m_stepsListed;
-        if (m_awarenessStale || movedPastSkin()) listCandidates();
+        const bool fresh = m_awarenessStale || measureDrift();
+        if (fresh) listCandidates();
         for (AwarenessCandidate& c : m_candidates) {
+            if (!fresh && m_drift[c.a] + m_drift[c.b] < c.slack) continue;  // it cannot have changed
             const bool now = touching(c);
             if (now == c.touched) continue;
             c.touched = now;
+            c.slack = 0;  // no longer as it was listed: its slack says nothing now
             (now ? m_awarenessEnters : m_awarenessExits).push_back(c.record);
         }
         // A new list's own enters and exits came first: put them in order with the rest.
@@ -1851,9 +1857,29 @@ private:
             const btScalar reach = a.reach + b.reach;
             return apart < reach * reach;
         }
-        // Bounding spheres a hair wide first: most pairs in the room are apart.
+        // Bounding spheres a hair wide first: most pairs in the room are apart. A centre (a point
+        // of the capsule or box) well inside the sphere touches.
         const btScalar reach = (a.reach + b.reach) * btScalar(1.001) + btScalar(1e-4);
-        return apart < reach * reach && quickOverlap(*a.entry->object, *b.entry->object);
+        if (!(apart < reach * reach)) return false;
+        const btScalar inside = (a.sphere ? a.reach : b.reach) * btScalar(0.999);
+        return apart < inside * inside || quickOverlap(*a.entry->object, *b.entry->object);
+    }
+
+    // How far a pair listed near an edge may drift before it can change (see AwarenessCandidate):
+    // two spheres, by their gap either way; a sphere and a capsule or box, while the other's
+    // centre stays inside the sphere, or its bounding sphere outside.
+    static float slackOf(const GridItem& a, const GridItem& b) {
+        constexpr btScalar kHair = btScalar(1e-3);  // rounding never decides a pair with slack
+        const btScalar apart = (a.listedAt - b.listedAt).length();
+        btScalar room = 0;
+        if (a.sphere && b.sphere) {
+            room = std::abs(apart - (a.reach + b.reach));
+        } else {
+            const btScalar radius = a.sphere ? a.reach : b.reach, other = a.sphere ? b.reach : a.reach;
+            if (apart < radius) room = radius - apart;
+            else if (apart > radius + other) room = apart - (radius + other);
+        }
+        return float(std::max(room - kHair, btScalar(0)));
     }
 
     // Whether a pair touches as long as neither collider moves more than half the room from where
@@ -1867,13 +1893,19 @@ private:
         return apart < round.reach - room;
     }
 
-    bool movedPastSkin() const {
+    // How far each listed collider went from where it was listed (m_drift); whether one went past
+    // half its room, so that the list must be made again.
+    bool measureDrift() {
+        m_drift.resize(m_gridItems.size());
+        bool past = false;
         for (std::uint32_t i : m_candidateItems) {
             const GridItem& g = m_gridItems[i];
             const btScalar half = g.skin * btScalar(0.5);
-            if ((g.origin - g.listedAt).length2() > half * half) return true;
+            const btScalar drift2 = (g.origin - g.listedAt).length2();
+            past |= drift2 > half * half;
+            m_drift[i] = float(std::sqrt(drift2));
         }
-        return false;
+        return past;
     }
 
     static bool byRecord(const AwarenessCandidate& x, const AwarenessCandidate& y) { return x.record < y.record; }
@@ -1894,8 +1926,14 @@ private:
         // As the dispatcher lists them: the broadphase's first proxy, unless the other is the trigger.
         const bool aFirst = a.proxy < b.proxy ? a.trigger : !b.trigger;
         const std::uint64_t lo = std::min(a.key, b.key), hi = std::max(a.key, b.key);
-        const AwarenessCandidate c{{lo, hi, aFirst ? a.id : b.id, aFirst ? b.id : a.id}, ia, ib, a.sphere && b.sphere};
-        (surelyTouching(a, b) ? sure : edge).push_back(c);
+        AwarenessCandidate c{{lo, hi, aFirst ? a.id : b.id, aFirst ? b.id : a.id}, ia, ib};
+        c.spheres = a.sphere && b.sphere;
+        if (surelyTouching(a, b)) {
+            sure.push_back(c);
+        } else {
+            c.slack = slackOf(a, b);
+            edge.push_back(c);
+        }
     }
 
     // Takes the touching state of the pairs in sorted `before` over to the sorted new lists:
@@ -2126,6 +2164,7 @@ private:
     std::vector<AwarenessCandidate> m_candidates;  // pairs that may touch, near an edge, sorted by record
     std::vector<AwarenessCandidate> m_surelyTouching;  // the rest of the listed pairs, sorted
     int m_stepsListed = 0;                        // steps since the list was made
+    std::vector<float> m_drift;                   // per item: metres from where it was listed
     SphereGrid m_grid;
     std::vector<PairRecord> m_awarenessEnters, m_awarenessExits;  // of the last step, sorted
     // Colliders and pairs (lower key first) whose overlaps were forgotten since the list was made.
