@@ -147,6 +147,7 @@ void RenderServer::touchInstancesOf(MeshId mesh) {
 }
 
 void RenderServer::touchInstance(InstanceId id) {
+    if (const InstanceRecord* r = m_instances.get(id)) m_touchedLayers |= 1u << uint32_t(r->desc.layer);
     uint32_t i = id.index();
     if (i >= m_touchedFlag.size()) m_touchedFlag.resize(m_instances.capacity() > i ? m_instances.capacity() : i + 1, 0);
     if (m_touchedFlag[i]) return;
@@ -324,6 +325,7 @@ InstanceId RenderServer::createInstance(const InstanceDesc& desc) {
 bool RenderServer::setInstance(InstanceId id, const InstanceDesc& desc) {
     InstanceRecord* r = m_instances.get(id);
     if (!r) { warnBadId("instance", id); return false; }
+    m_touchedLayers |= 1u << uint32_t(r->desc.layer);  // cameras that saw it on its old layer look again
     r->desc = desc;
     r->desc.layer = checkedLayer(desc.layer);
     r->boundsDirty = true;
@@ -370,12 +372,14 @@ bool RenderServer::setInstanceMesh(InstanceId id, MeshId mesh) {
 bool RenderServer::setInstanceLayer(InstanceId id, int layer) {
     InstanceRecord* r = m_instances.get(id);
     if (!r) { warnBadId("instance", id); return false; }
+    m_touchedLayers |= 1u << uint32_t(r->desc.layer);
     r->desc.layer = checkedLayer(layer);
     touchInstance(id);
     return true;
 }
 
 void RenderServer::freeInstance(InstanceId id) {
+    if (const InstanceRecord* r = m_instances.get(id)) m_touchedLayers |= 1u << uint32_t(r->desc.layer);
     if (m_instances.remove(id)) touchInstance(id);
 }
 
@@ -832,18 +836,20 @@ void RenderServer::cullInstances(ViewState& v, bool full, const CameraDesc& cam,
         uint32_t gen = 0;
         uint64_t group = 0;
         int64_t triangles = 0;
+        // The view test before the mesh and material lookups: most instances a camera tests stay
+        // out of its view (or off its layers), and those need nothing else.
         if (r && r->desc.visible) {
-            if (const MeshRecord* mesh = meshRecord(r->desc.mesh)) {
-                refreshBounds(const_cast<InstanceRecord&>(*r));
-                if (passes(r->desc.layer, r->worldBounds)) {
+            refreshBounds(const_cast<InstanceRecord&>(*r));
+            if (passes(r->desc.layer, r->worldBounds))
+                if (const MeshRecord* mesh = meshRecord(r->desc.mesh)) {
                     in = true;
                     gen = generation;
                     group = drawGroup(r->desc.material, r->desc.mesh);
                     triangles = int64_t(mesh->data.triangleCount());
                 }
-            }
         }
         ViewState::Seen& s = v.seen[index];
+        if (!in && !s.in) return;  // out before and still out (an entry out of view is all zero)
         const bool same = (s.in == in) & (s.generation == gen) & (s.group == group) & (s.triangles == triangles);
         if (same) return;
         if (s.in != in || s.generation != gen) {
@@ -873,6 +879,8 @@ void RenderServer::cullInstances(ViewState& v, bool full, const CameraDesc& cam,
         }
     } else {
         v.seen.resize(m_instances.capacity());
+        // Nothing it can see changed (a gun camera while animals walk): it keeps all it saw.
+        if (!(cam.cullingMask & m_touchedLayers)) return;
         // The records were written early in the frame and have left the cache since: ask for
         // those a few ahead, with what this view saw of them.
         for (size_t k = 0; k < m_touched.size(); ++k) {
@@ -1034,6 +1042,7 @@ void RenderServer::cull() {
     for (uint32_t i : m_touched)
         if (i < m_touchedFlag.size()) m_touchedFlag[i] = 0;
     m_touched.clear();
+    m_touchedLayers = 0;
     m_batchesChanged = false;
     m_terrainsChanged = false;
 

@@ -387,6 +387,7 @@ private:
     std::unordered_map<uint64_t, int> m_groupCounts;  // visible (material, mesh) pairs, all cameras
     std::vector<uint32_t> m_touched;                 // instance slots changed since the last cull
     std::vector<uint8_t> m_touchedFlag;              // per slot: in m_touched
+    uint32_t m_touchedLayers = 0;                    // layers those are on, and were on before a change
     bool m_batchesChanged = true;
     bool m_terrainsChanged = true;
     bool m_unionDirty = true;
