@@ -361,7 +361,12 @@ private:
     void touchInstancesOf(MeshId mesh);
     template <class F>
     bool editMaterial(MaterialId id, F&& change);
-    void cullInstances(ViewState& v, bool full, const CameraDesc& cam, const Frustum& fr);
+    struct CullTest;
+    void considerInstance(ViewState& v, const CullTest& passes, uint32_t index, const InstanceRecord* r, uint32_t generation);
+    void dropSeen(ViewState& v, uint32_t index);
+    void cullAllInstances(ViewState& v, const CullTest& passes);
+    void cullTouchedInstances(const std::vector<ViewState*>& views, const std::vector<CullTest>& tests);
+    void mergeListChanges(ViewState& v);
     void cullBatchesAndTerrain(ViewState& v, const CameraDesc& cam, const Frustum& fr);
     void cullEffects(ViewState& v, const CameraDesc& cam, const Frustum& fr, RenderStats& st);
     void updateVisibleUnion();
@@ -387,7 +392,6 @@ private:
     std::unordered_map<uint64_t, int> m_groupCounts;  // visible (material, mesh) pairs, all cameras
     std::vector<uint32_t> m_touched;                 // instance slots changed since the last cull
     std::vector<uint8_t> m_touchedFlag;              // per slot: in m_touched
-    uint32_t m_touchedLayers = 0;                    // layers those are on, and were on before a change
     bool m_batchesChanged = true;
     bool m_terrainsChanged = true;
     bool m_unionDirty = true;

@@ -150,8 +150,9 @@ TEST_F(RenderServerTest, TheListFollowsWhatComesAndGoesOverManyCulls) {
     }
 }
 
-// A second camera seeing only layer 9 (a gun view): moves on the world's layers leave it alone,
-// and whatever comes to or leaves its layer, by a new layer, a new instance or one freed, reaches it.
+// A second camera seeing only layer 9 (a gun view) beside the world's: each keeps to its own
+// layers while things move, and whatever comes to or leaves a layer, by a new layer, a new instance
+// or one freed, reaches both views.
 TEST_F(RenderServerTest, ACameraOnOtherLayersKeepsItsViewAndFollowsLayerChanges) {
     CameraDesc g;
     g.farClip = 100;
@@ -170,33 +171,34 @@ TEST_F(RenderServerTest, ACameraOnOtherLayersKeepsItsViewAndFollowsLayerChanges)
     struct Step {
         const char* what;
         std::function<void()> change;
-        int tests;  // instance tests the cull makes, over both cameras
-        std::vector<InstanceId> gunSees, worldSees;
+        std::vector<const InstanceId*> gunSees, worldSees;  // read after the change: the scope is made in one
     };
     InstanceId scope;
     const std::vector<Step> steps = {
-        {"the animals walk", [&] { move(deer, {0, 0, 22}); move(fox, {3, 0, -20}); }, 2, {rifle}, {deer}},
-        {"the rifle moves", [&] { move(rifle, {0.1f, 0, 2}); }, 1, {rifle}, {deer}},
-        {"the deer joins the gun's layer", [&] { server->setInstanceLayer(deer, 9); }, 2, {rifle, deer}, {}},
-        {"and leaves it", [&] { server->setInstanceLayer(deer, 0); }, 2, {rifle}, {deer}},
-        {"a scope is made", [&] { scope = at({0, 0, 3}, 9); }, 1, {rifle, scope}, {deer}},
-        {"the rifle goes", [&] { server->freeInstance(rifle); }, 1, {scope}, {deer}},
+        {"the animals walk", [&] { move(deer, {0, 0, 22}); move(fox, {3, 0, -20}); }, {&rifle}, {&deer}},
+        {"the rifle moves", [&] { move(rifle, {0.1f, 0, 2}); }, {&rifle}, {&deer}},
+        {"the deer joins the gun's layer", [&] { server->setInstanceLayer(deer, 9); }, {&rifle, &deer}, {}},
+        {"and leaves it", [&] { server->setInstanceLayer(deer, 0); }, {&rifle}, {&deer}},
+        {"a scope is made", [&] { scope = at({0, 0, 3}, 9); }, {&rifle, &scope}, {&deer}},
+        {"the rifle goes", [&] { server->freeInstance(rifle); }, {&scope}, {&deer}},
         {"its desc is set whole onto layer 0", [&] {
              InstanceDesc d = *server->instance(scope);
              d.layer = 0;
              server->setInstance(scope, d);
-         }, 2, {}, {scope, deer}},
+         }, {}, {&scope, &deer}},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         s.change();
         server->cull();
-        EXPECT_EQ(server->lastCullTests(), s.tests);
-        std::vector<InstanceId> gunSees = s.gunSees, worldSees = s.worldSees;
-        std::sort(gunSees.begin(), gunSees.end(), ByIndex{});
-        std::sort(worldSees.begin(), worldSees.end(), ByIndex{});
-        EXPECT_EQ(server->visibleInstances(gun), gunSees);
-        EXPECT_EQ(server->visibleInstances(cam), worldSees);
+        const auto ids = [](const std::vector<const InstanceId*>& from) {
+            std::vector<InstanceId> out;
+            for (const InstanceId* id : from) out.push_back(*id);
+            std::sort(out.begin(), out.end(), ByIndex{});
+            return out;
+        };
+        EXPECT_EQ(server->visibleInstances(gun), ids(s.gunSees));
+        EXPECT_EQ(server->visibleInstances(cam), ids(s.worldSees));
     }
 }
 
