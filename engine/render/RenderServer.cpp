@@ -799,11 +799,8 @@ struct RenderServer::ViewState {
     int batchCopies = 0, terrainChunks = 0;
 };
 
-namespace {
-
-
-
-struct CullTest {
+// Whether a camera sees a box on a layer.
+struct RenderServer::CullTest {
     const CameraDesc& cam;
     const Frustum& fr;
     bool operator()(int layer, const Bounds& b) const {
@@ -814,82 +811,93 @@ struct CullTest {
     }
 };
 
-}  // namespace
-
-void RenderServer::cullInstances(ViewState& v, bool full, const CameraDesc& cam, const Frustum& fr) {
-    CullTest passes{cam, fr};
-    auto drop = [&](ViewState::Seen& s) {
-        if (!s.in) return;
-        if (auto it = m_groupCounts.find(s.group); it != m_groupCounts.end() && --it->second == 0) m_groupCounts.erase(it);
-        v.instanceTriangles -= s.triangles;
-        s = {};
-    };
-    auto consider = [&](uint32_t index, const InstanceRecord* r, uint32_t generation) {
-        ++m_cullTests;
-        // Plain values, not a Seen on the stack: the compiler compares a struct's first fields
-        // as one word, and reading that back over two smaller writes stalls store forwarding.
-        bool in = false;
-        uint32_t gen = 0;
-        uint64_t group = 0;
-        int64_t triangles = 0;
-        if (r && r->desc.visible) {
+// One view's answer for one instance, against what the view saw of it last time: only answers that
+// changed touch the counts and the list.
+void RenderServer::considerInstance(ViewState& v, const CullTest& passes, uint32_t index, const InstanceRecord* r, uint32_t generation) {
+    ++m_cullTests;
+    // Plain values, not a Seen on the stack: the compiler compares a struct's first fields
+    // as one word, and reading that back over two smaller writes stalls store forwarding.
+    bool in = false;
+    uint32_t gen = 0;
+    uint64_t group = 0;
+    int64_t triangles = 0;
+    // The view test before the mesh and material lookups: most instances a camera tests stay
+    // out of its view (or off its layers), and those need nothing else.
+    if (r && r->desc.visible) {
+        refreshBounds(const_cast<InstanceRecord&>(*r));
+        if (passes(r->desc.layer, r->worldBounds))
             if (const MeshRecord* mesh = meshRecord(r->desc.mesh)) {
-                refreshBounds(const_cast<InstanceRecord&>(*r));
-                if (passes(r->desc.layer, r->worldBounds)) {
-                    in = true;
-                    gen = generation;
-                    group = drawGroup(r->desc.material, r->desc.mesh);
-                    triangles = int64_t(mesh->data.triangleCount());
-                }
+                in = true;
+                gen = generation;
+                group = drawGroup(r->desc.material, r->desc.mesh);
+                triangles = int64_t(mesh->data.triangleCount());
             }
-        }
-        ViewState::Seen& s = v.seen[index];
-        const bool same = (s.in == in) & (s.generation == gen) & (s.group == group) & (s.triangles == triangles);
-        if (same) return;
-        if (s.in != in || s.generation != gen) {
+    }
+    ViewState::Seen& s = v.seen[index];
+    if (!in && !s.in) return;  // out before and still out (an entry out of view is all zero)
+    const bool same = (s.in == in) & (s.generation == gen) & (s.group == group) & (s.triangles == triangles);
+    if (same) return;
+    if (s.in != in || s.generation != gen) {
+        v.listDirty = true;
+        if (s.in) v.left.emplace_back(index, s.generation);
+        if (in) v.entered.emplace_back(index, gen);
+    }
+    dropSeen(v, index);
+    if (!in) return;
+    s = {true, gen, group, triangles};
+    ++m_groupCounts[s.group];
+    v.instanceTriangles += s.triangles;
+}
+
+void RenderServer::dropSeen(ViewState& v, uint32_t index) {
+    ViewState::Seen& s = v.seen[index];
+    if (!s.in) return;
+    if (auto it = m_groupCounts.find(s.group); it != m_groupCounts.end() && --it->second == 0) m_groupCounts.erase(it);
+    v.instanceTriangles -= s.triangles;
+    s = {};
+}
+
+void RenderServer::cullAllInstances(ViewState& v, const CullTest& passes) {
+    // Everything is tested again, each against what this view saw of it last time: most
+    // answers stay.
+    v.seen.resize(m_instances.capacity());
+    for (uint32_t i = 0; i < v.seen.size(); ++i) {
+        const InstanceId id = m_instances.handleAt(i);
+        if (const InstanceRecord* r = m_instances.get(id)) {
+            considerInstance(v, passes, i, r, id.generation());
+        } else if (ViewState::Seen& s = v.seen[i]; s.in) {
             v.listDirty = true;
-            if (s.in) v.left.emplace_back(index, s.generation);
-            if (in) v.entered.emplace_back(index, gen);
-        }
-        drop(s);
-        if (!in) return;
-        s = {true, gen, group, triangles};
-        ++m_groupCounts[s.group];
-        v.instanceTriangles += s.triangles;
-    };
-    if (full) {
-        // Everything is tested again, each against what this view saw of it last time: most
-        // answers stay, and only those that changed touch the counts and the list.
-        v.seen.resize(m_instances.capacity());
-        for (uint32_t i = 0; i < v.seen.size(); ++i) {
-            const InstanceId id = m_instances.handleAt(i);
-            if (const InstanceRecord* r = m_instances.get(id)) {
-                consider(i, r, id.generation());
-            } else if (ViewState::Seen& s = v.seen[i]; s.in) {
-                v.listDirty = true;
-                v.left.emplace_back(i, s.generation);
-                drop(s);
-            }
-        }
-    } else {
-        v.seen.resize(m_instances.capacity());
-        // The records were written early in the frame and have left the cache since: ask for
-        // those a few ahead, with what this view saw of them.
-        for (size_t k = 0; k < m_touched.size(); ++k) {
-            if (k + 8 < m_touched.size())
-                if (const uint32_t ahead = m_touched[k + 8]; ahead < v.seen.size()) {
-                    const char* rec = static_cast<const char*>(m_instances.slotAddress(ahead));
-                    __builtin_prefetch(rec);
-                    __builtin_prefetch(rec + 64);
-                    __builtin_prefetch(rec + sizeof(InstanceRecord) - 1);
-                    __builtin_prefetch(&v.seen[ahead]);
-                }
-            const uint32_t index = m_touched[k];
-            if (index >= v.seen.size()) continue;
-            InstanceId id = m_instances.handleAt(index);
-            consider(index, m_instances.get(id), id.generation());
+            v.left.emplace_back(i, s.generation);
+            dropSeen(v, i);
         }
     }
+}
+
+void RenderServer::cullTouchedInstances(const std::vector<ViewState*>& views, const std::vector<CullTest>& tests) {
+    if (views.empty()) return;
+    for (ViewState* v : views) v->seen.resize(m_instances.capacity());
+    // One walk for every view that kept its camera, so each record is read once however many
+    // cameras look. The records were written early in the frame and have left the cache since:
+    // ask for those a few ahead, with what the first view saw of them.
+    const size_t slots = m_instances.capacity();
+    for (size_t k = 0; k < m_touched.size(); ++k) {
+        if (k + 8 < m_touched.size())
+            if (const uint32_t ahead = m_touched[k + 8]; ahead < slots) {
+                const char* rec = static_cast<const char*>(m_instances.slotAddress(ahead));
+                __builtin_prefetch(rec);
+                __builtin_prefetch(rec + 64);
+                __builtin_prefetch(rec + sizeof(InstanceRecord) - 1);
+                __builtin_prefetch(&views[0]->seen[ahead]);
+            }
+        const uint32_t index = m_touched[k];
+        if (index >= slots) continue;
+        const InstanceId id = m_instances.handleAt(index);
+        const InstanceRecord* r = m_instances.get(id);
+        for (size_t i = 0; i < views.size(); ++i) considerInstance(*views[i], tests[i], index, r, id.generation());
+    }
+}
+
+void RenderServer::mergeListChanges(ViewState& v) {
     if (!v.listDirty) return;
     v.listDirty = false;
     m_unionDirty = true;
@@ -985,6 +993,8 @@ void RenderServer::cull() {
     m_cullTests = 0;
     RenderStats st;
     std::vector<std::unique_ptr<ViewState>> views;
+    std::vector<Frustum> frusta;
+    std::vector<uint8_t> fullCull;
     for (CameraId cid : camerasByDepth()) {
         const CameraRecord& rec = *m_cameras.get(cid);
         const CameraDesc& cam = rec.desc;
@@ -1008,10 +1018,30 @@ void RenderServer::cull() {
         }
         if (full || m_batchesChanged) v->batchesValid = false;
         if (full || m_terrainsChanged) v->terrainsValid = false;
-        Frustum fr = Frustum::fromMatrix(v->view.projection * v->view.view);
-        cullInstances(*v, full, cam, fr);
-        cullBatchesAndTerrain(*v, cam, fr);
-        cullEffects(*v, cam, fr, st);
+        frusta.push_back(Frustum::fromMatrix(v->view.projection * v->view.view));
+        fullCull.push_back(full);
+        views.push_back(std::move(v));
+    }
+    // Instances first, every view at once: those whose camera stayed share one walk of what changed.
+    std::vector<CullTest> tests;
+    std::vector<ViewState*> kept;
+    std::vector<CullTest> keptTests;
+    for (size_t i = 0; i < views.size(); ++i) {
+        tests.push_back({m_cameras.get(views[i]->view.camera)->desc, frusta[i]});
+        if (fullCull[i]) {
+            cullAllInstances(*views[i], tests.back());
+        } else {
+            kept.push_back(views[i].get());
+            keptTests.push_back(tests.back());
+        }
+    }
+    cullTouchedInstances(kept, keptTests);
+    for (size_t i = 0; i < views.size(); ++i) {
+        ViewState* v = views[i].get();
+        const CameraDesc& cam = tests[i].cam;
+        mergeListChanges(*v);
+        cullBatchesAndTerrain(*v, cam, frusta[i]);
+        cullEffects(*v, cam, frusta[i], st);
         st.triangles += v->instanceTriangles + v->batchTriangles + v->terrainTriangles;
         st.batchCopiesVisible += v->batchCopies;
         st.terrainChunksDrawn += v->terrainChunks;
@@ -1020,7 +1050,6 @@ void RenderServer::cull() {
         if (cam.clearFlags == ClearFlags::Skybox && material(m_sky)) st.drawCalls += 1;
         if (!v->view.particles.empty()) st.drawCalls += 1;
         if (!v->view.lines.empty() || !v->view.trails.empty()) st.drawCalls += 1;
-        views.push_back(std::move(v));
     }
     // Cameras gone, switched off or without pixels take back what they counted.
     for (auto& old : m_views) {

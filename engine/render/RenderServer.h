@@ -361,7 +361,12 @@ private:
     void touchInstancesOf(MeshId mesh);
     template <class F>
     bool editMaterial(MaterialId id, F&& change);
-    void cullInstances(ViewState& v, bool full, const CameraDesc& cam, const Frustum& fr);
+    struct CullTest;
+    void considerInstance(ViewState& v, const CullTest& passes, uint32_t index, const InstanceRecord* r, uint32_t generation);
+    void dropSeen(ViewState& v, uint32_t index);
+    void cullAllInstances(ViewState& v, const CullTest& passes);
+    void cullTouchedInstances(const std::vector<ViewState*>& views, const std::vector<CullTest>& tests);
+    void mergeListChanges(ViewState& v);
     void cullBatchesAndTerrain(ViewState& v, const CameraDesc& cam, const Frustum& fr);
     void cullEffects(ViewState& v, const CameraDesc& cam, const Frustum& fr, RenderStats& st);
     void updateVisibleUnion();

@@ -42,9 +42,12 @@ Mat4 affineProduct(const Mat4& a, const Mat4& b) {
 }  // namespace
 
 void Transform::recompute() const {
-    Mat4 local = localMatrix(m_localPosition, m_localRotation, m_localScale);
-    if (const Transform* p = parent()) m_world.matrix = affineProduct(p->localToWorld(), local);
-    else m_world.matrix = local;
+    if (m_localDirty) {
+        m_local = localMatrix(m_localPosition, m_localRotation, m_localScale);
+        m_localDirty = false;
+    }
+    if (const Transform* p = parent()) m_world.matrix = affineProduct(p->localToWorld(), m_local);
+    else m_world.matrix = m_local;
     m_dirty = false;
 }
 
@@ -88,13 +91,14 @@ void Transform::removeObserver(TransformObserver* o) {
 
 void Transform::setPosition(Vec3 world) {
     Transform* p = parent();
-    m_localPosition = p ? p->inverseTransformPoint(world) : world;
+    moveLocal(p ? p->inverseTransformPoint(world) : world);
     changed();
 }
 
 void Transform::setRotation(Quat world) {
     Transform* p = parent();
     m_localRotation = p ? (p->rotation().conjugate() * world).normalized() : world.normalized();
+    m_localDirty = true;
     changed();
 }
 
@@ -116,6 +120,7 @@ void Transform::rotate(Vec3 euler, bool worldSpace) {
         setRotation(q * rotation());
     } else {
         m_localRotation = (m_localRotation * q).normalized();
+        m_localDirty = true;
         changed();
     }
 }

@@ -55,11 +55,11 @@ public:
     Vec3 localPosition() const { return m_localPosition; }
     Quat localRotation() const { return m_localRotation; }
     Vec3 localScale() const { return m_localScale; }
-    void setLocalPosition(Vec3 p) { m_localPosition = p; changed(); }
-    void setLocalRotation(Quat q) { m_localRotation = q.normalized(); changed(); }
-    void setLocalScale(Vec3 s) { m_localScale = s; changed(); }
+    void setLocalPosition(Vec3 p) { moveLocal(p); changed(); }
+    void setLocalRotation(Quat q) { m_localRotation = q.normalized(); m_localDirty = true; changed(); }
+    void setLocalScale(Vec3 s) { m_localScale = s; m_localDirty = true; changed(); }
     Vec3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
-    void setLocalEulerAngles(Vec3 e) { m_localRotation = Quat::euler(e); changed(); }
+    void setLocalEulerAngles(Vec3 e) { m_localRotation = Quat::euler(e); m_localDirty = true; changed(); }
 
     Vec3 position() const {
         const Mat4& m = world().matrix;
@@ -138,6 +138,13 @@ private:
     }
     void recompute() const;
     void recomputeRotation() const;
+    // A new local position only moves the cached local matrix's translation column.
+    void moveLocal(Vec3 p) {
+        m_localPosition = p;
+        m_local.m[12] = p.x;
+        m_local.m[13] = p.y;
+        m_local.m[14] = p.z;
+    }
     void changed();
     void markDirty();
 
@@ -155,6 +162,10 @@ private:
     Quat m_localRotation{};
     Vec3 m_localScale{1, 1, 1};
     mutable World m_world;
+    // The local values as a matrix, rebuilt only when the rotation or scale changed: most
+    // recomputes come from a parent's move, and parts whose parent walked keep their own pose.
+    mutable Mat4 m_local;
+    mutable bool m_localDirty = true;
 };
 
 }  // namespace ws

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -146,6 +147,58 @@ TEST_F(RenderServerTest, TheListFollowsWhatComesAndGoesOverManyCulls) {
         EXPECT_EQ(server->visibilityChanges().becameVisible, came);
         EXPECT_EQ(server->visibilityChanges().becameInvisible, went);
         before = expected;
+    }
+}
+
+// A second camera seeing only layer 9 (a gun view) beside the world's: each keeps to its own
+// layers while things move, and whatever comes to or leaves a layer, by a new layer, a new instance
+// or one freed, reaches both views.
+TEST_F(RenderServerTest, ACameraOnOtherLayersKeepsItsViewAndFollowsLayerChanges) {
+    CameraDesc g;
+    g.farClip = 100;
+    g.cullingMask = 1u << 9;
+    g.depth = 1;
+    const CameraId gun = server->createCamera(g);
+    CameraDesc world = *server->camera(cam);
+    world.cullingMask = ~(1u << 9);
+    server->setCamera(cam, world);
+    const InstanceId rifle = at({0, 0, 2}, 9), deer = at({0, 0, 20}), fox = at({3, 0, 20});
+    server->cull();
+    ASSERT_EQ(server->visibleInstances(gun), (std::vector<InstanceId>{rifle}));
+    ASSERT_EQ(server->visibleInstances(cam), (std::vector<InstanceId>{deer, fox}));
+
+    const auto move = [&](InstanceId id, Vec3 p) { server->setInstanceTransform(id, Mat4::trs(p, Quat::identity(), Vec3::one())); };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<const InstanceId*> gunSees, worldSees;  // read after the change: the scope is made in one
+    };
+    InstanceId scope;
+    const std::vector<Step> steps = {
+        {"the animals walk", [&] { move(deer, {0, 0, 22}); move(fox, {3, 0, -20}); }, {&rifle}, {&deer}},
+        {"the rifle moves", [&] { move(rifle, {0.1f, 0, 2}); }, {&rifle}, {&deer}},
+        {"the deer joins the gun's layer", [&] { server->setInstanceLayer(deer, 9); }, {&rifle, &deer}, {}},
+        {"and leaves it", [&] { server->setInstanceLayer(deer, 0); }, {&rifle}, {&deer}},
+        {"a scope is made", [&] { scope = at({0, 0, 3}, 9); }, {&rifle, &scope}, {&deer}},
+        {"the rifle goes", [&] { server->freeInstance(rifle); }, {&scope}, {&deer}},
+        {"its desc is set whole onto layer 0", [&] {
+             InstanceDesc d = *server->instance(scope);
+             d.layer = 0;
+             server->setInstance(scope, d);
+         }, {}, {&scope, &deer}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        server->cull();
+        const auto ids = [](const std::vector<const InstanceId*>& from) {
+            std::vector<InstanceId> out;
+            for (const InstanceId* id : from) out.push_back(*id);
+            std::sort(out.begin(), out.end(), ByIndex{});
+            return out;
+        };
+        EXPECT_EQ(server->visibleInstances(gun), ids(s.gunSees));
+        EXPECT_EQ(server->visibleInstances(cam), ids(s.worldSees));
     }
 }
 

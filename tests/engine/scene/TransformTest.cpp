@@ -23,6 +23,14 @@ Vec3 freshPosition(const SceneObject& o) {
     return v;
 }
 
+// Where a point given in the object's own space lies in the world, applying each local pose in turn.
+Vec3 freshPoint(const SceneObject& o, Vec3 local) {
+    Vec3 v = o.transform().localPosition() + o.transform().localRotation() * ws::scale(local, o.transform().localScale());
+    for (const SceneObject* p = o.parent(); p; p = p->parent())
+        v = p->transform().localPosition() + p->transform().localRotation() * ws::scale(v, p->transform().localScale());
+    return v;
+}
+
 Quat freshRotation(const SceneObject& o) {
     Quat q = o.transform().localRotation();
     for (const SceneObject* p = o.parent(); p; p = p->parent()) q = (p->transform().localRotation() * q).normalized();
@@ -52,7 +60,7 @@ TEST_F(TransformCache, AgreesWithAFreshComputationUnderRandomEditsAndReads) {
     for (int step = 0; step < 3000; ++step) {
         SceneObject* o = objects[size_t(pick(int(objects.size())))];
         Transform& t = o->transform();
-        switch (pick(8)) {
+        switch (pick(12)) {
             case 0: t.setLocalPosition({value(), value(), value()}); break;
             case 1: t.setLocalEulerAngles({value() * 30, value() * 30, value() * 30}); break;
             case 2: t.setLocalScale({1 + std::abs(value()) * 0.2f, 1, 1 + std::abs(value()) * 0.2f}); break;
@@ -69,7 +77,12 @@ TEST_F(TransformCache, AgreesWithAFreshComputationUnderRandomEditsAndReads) {
                 EXPECT_NEAR(std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w), 1.0f, 1e-3f);
                 break;
             }
-            default: expectNear(t.localToWorld().transformPoint({1, 2, 3}), t.transformPoint({1, 2, 3})); break;
+            case 7: expectNear(t.localToWorld().transformPoint({1, 2, 3}), t.transformPoint({1, 2, 3})); break;
+            // Every way of turning an object: the whole matrix, not only its position, must follow.
+            case 8: t.setLocalRotation(Quat::euler(value() * 30, value() * 30, value() * 30)); break;
+            case 9: t.rotate({value() * 10, value() * 10, 0}); break;
+            case 10: t.setRotation(Quat::euler(value() * 30, value() * 30, value() * 30)); break;
+            default: expectNear(t.transformPoint({1, 2, 3}), freshPoint(*o, {1, 2, 3})); break;
         }
         if (HasFailure()) FAIL() << "at step " << step;
     }
