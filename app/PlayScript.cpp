@@ -384,9 +384,14 @@ void PlayScript::execute(const std::vector<std::string>& raw) {
     if (cmd == "aim") {
         need(1);
         ws::SceneObject* target = findTarget(m_engine, w[1], nullptr);
-        ws::Collider* col = target->getComponent<ws::Collider>();
-        if (!col) col = target->getComponentInChildren<ws::Collider>(true);
-        if (!col) bad("object '" + target->path() + "' has no collider to aim at");
+        // A switched-off collider has no place in the physics world (its bounds are the origin):
+        // the first one in play is aimed at, its own first, else one below it.
+        ws::Collider* col = nullptr;
+        for (ws::Collider* c : target->getComponents<ws::Collider>())
+            if (!col && c->isActiveAndEnabled()) col = c;
+        for (ws::Collider* c : target->getComponentsInChildren<ws::Collider>())
+            if (!col && c->isActiveAndEnabled()) col = c;
+        if (!col) bad("object '" + target->path() + "' has no collider in play to aim at");
         std::vector<wildscope::FPSController*> rigs;
         m_engine.forEachObject([&](ws::SceneObject& o) {
             if (auto* c = o.getComponent<wildscope::FPSController>(); c && o.activeInHierarchy()) rigs.push_back(c);

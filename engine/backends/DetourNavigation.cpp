@@ -238,6 +238,7 @@ private:
     void installCorridor(Agent& a, dtCrowdAgent* ag, const dtPolyRef* path, int n);
     void refillCorridor(Agent& a, dtCrowdAgent* ag);
     bool stepLowDetail(Agent& a, dtCrowdAgent* ag, float dt, bool settle);
+    void findCorners(dtCrowdAgent* ag);
     float computeRemaining(const Agent& a, std::vector<Vec3>* corners) const;
     bool lengthInPolygon(const Agent& a, const dtCrowdAgent* ag, float& length) const;
     void frontTriangle(Agent& a, const dtCrowdAgent* ag);
@@ -668,6 +669,10 @@ void DetourNavigation::installCorridor(Agent& a, dtCrowdAgent* ag, const dtPolyR
     ag->targetReplanTime = 0;
     ag->targetPathqRef = DT_PATHQ_INVALID;
     ag->partial = false;
+    // The corners are the new path's at once: until the crowd's next step finds them, a speed cap
+    // or an arrival worked out from the old ones would stop an agent sent on as it arrived (and
+    // one walking alone only finds them again while it moves).
+    findCorners(ag);
     a.hasPath = true;
     a.stale = false;
     a.arrived = false;
@@ -769,6 +774,7 @@ bool DetourNavigation::setDestination(NavAgentId id, Vec3 destination) {
                 a->targetRef = ag->corridor.getLastPoly();
                 ag->targetRef = a->targetRef;
                 dtVcopy(ag->targetPos, t);
+                findCorners(ag);
                 a->arrived = false;
                 invalidate(*a);
                 return true;
@@ -1121,11 +1127,7 @@ bool DetourNavigation::stepLowDetail(Agent& a, dtCrowdAgent* ag, float dt, bool 
     dtVset(ag->vel, 0, 0, 0);
     dtVset(ag->nvel, 0, 0, 0);
     if (!moving) return false;
-    auto findCorners = [&] {
-        ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
-                                                m_query.get(), &m_filter);
-    };
-    if (ag->ncorners == 0) findCorners();
+    if (ag->ncorners == 0) findCorners(ag);
     if (ag->ncorners == 0) return false;
     float dir[3];
     dtVsub(dir, ag->cornerVerts, ag->npos);
@@ -1146,10 +1148,15 @@ bool DetourNavigation::stepLowDetail(Agent& a, dtCrowdAgent* ag, float dt, bool 
     if (settle || atCorner) {
         frontTriangle(a, ag);
         if (ag->corridor.movePosition(ag->npos, m_query.get(), &m_filter)) dtVcopy(ag->npos, ag->corridor.getPos());
-        findCorners();
+        findCorners(ag);
     }
     invalidate(a);
     return true;
+}
+
+void DetourNavigation::findCorners(dtCrowdAgent* ag) {
+    ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
+                                            m_query.get(), &m_filter);
 }
 
 // --- queries ---------------------------------------------------------------------------------

@@ -21,6 +21,13 @@ void HowTo::onFrame() {
     if (actioncam && ws::Input::getKeyDown("f")) NextPreset();
 }
 
+void HowTo::onLateFrame() {
+    // After the rifles have shown or hidden the scope picture for this frame.
+    const bool shown = !(scope && scope->activeInHierarchy());
+    if (auto* text = object().getComponent<ws::Text>(); text && text->enabled() != shown) text->setEnabled(shown);
+    if (backing && backing->activeSelf() != shown) backing->setActive(shown);
+}
+
 void HowTo::NextPreset() {
     if (!actioncam) return;
     AS_ActionCamera& cam = *actioncam;
@@ -38,7 +45,11 @@ void HowTo::onDrawGui() {
 }
 
 void HowTo::reflect(ws::TypeBuilder<HowTo>& t) {
-    t.field("presetname", &HowTo::presetname).field("actioncam", &HowTo::actioncam).method("NextPreset", &HowTo::NextPreset);
+    t.field("presetname", &HowTo::presetname)
+        .field("actioncam", &HowTo::actioncam)
+        .field("backing", &HowTo::backing)
+        .field("scope", &HowTo::scope)
+        .method("NextPreset", &HowTo::NextPreset);
 }
 
 }  // namespace wildscope

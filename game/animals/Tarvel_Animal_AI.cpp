@@ -170,7 +170,9 @@ void Tarvel_Animal_AI::SystemOptimizerUpdater() {
         return;
     }
     if (updateSystemTimer >= updateSystemSpeed) {
-        if (ws::Animation::seenByCameras(m_parts, true)) {
+        // A hunt goes on out of sight (a predator runs the player down from behind), and an order
+        // to hunt, from a follower of its pack or by hand, wakes an animal nobody has seen yet.
+        if (huntMode || ws::Animation::seenByCameras(m_parts, true)) {
             systemOn = true;
             navMeshDisabled = false;
             navMeshCountDown = false;

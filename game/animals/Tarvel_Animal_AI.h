@@ -3,7 +3,7 @@
 // gathers into herds behind an alpha, hunts prey of matching size or the player, attacks standing
 // or on the run, takes damage and dies into its dead body. Its state is a set of flags and timers.
 // An animal that no camera has seen for 15 s switches its agent, colliders, sound and animation
-// off and skips its behaviour until it is seen again.
+// off and skips its behaviour until it is seen again; a hunting one stays on.
 // Depends on NavMeshAgent, Animation, the sphere trigger and box collider, AudioSource, Terrain,
 // DamageCharacter (its blows on the player).
 #pragma once

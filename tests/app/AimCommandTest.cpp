@@ -66,6 +66,26 @@ TEST_F(AimCommandTest, TheCentreRayMeetsTheColliderCentre) {
     }
 }
 
+// An animal nobody has seen yet has its own collider switched off, which has no place in the
+// physics world: the aim goes to a collider below it that is on, not to the world's origin.
+TEST_F(AimCommandTest, ASwitchedOffColliderGivesWayToOneInPlay) {
+    ws::SceneObject* animal = engine->createObject("Animal");
+    animal->transform().setPosition({-20, 0, 25});
+    animal->addComponent<ws::SphereCollider>()->setEnabled(false);
+    ws::SceneObject* body = engine->createObject("Body", animal);
+    body->transform().setLocalPosition({0, 1, 0});
+    body->addComponent<ws::SphereCollider>()->radius = 0.4f;
+    engine->frame();
+    std::ostringstream out;
+    wildscope::PlayScript script(*engine, out);
+    ASSERT_EQ(script.run("aim Animal", "aim"), 0) << out.str();
+    EXPECT_LT(missBy({-20, 1, 25}), 0.01f);
+    body->setActive(false);
+    engine->frame();
+    EXPECT_EQ(script.run("aim Animal", "aim"), 2);
+    EXPECT_NE(out.str().find("has no collider"), std::string::npos);
+}
+
 TEST_F(AimCommandTest, AnObjectWithoutAColliderIsABadLine) {
     engine->createObject("Bare");
     std::ostringstream out;

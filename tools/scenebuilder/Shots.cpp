@@ -119,7 +119,8 @@ Obj aimDisplay() {
     canvas.child(Obj("HowToBacking").layer(kUiLayer).comp("RectTransform", anchored({0, 1}, {100, -154}, {350, 202}))
                      .comp("Image", rec({{"color", ws::Color{0, 0, 0, 0.35f}}, {"sprite", "panel"}, {"type", 1}, {"raycastTarget", false}})));
     Obj help = uiText("HowTo", {0, 1}, {110, -160}, {330, 190}, "", 17, 0);
-    help.comp("HowTo", rec({{"presetname", "Preset 0"}, {"actioncam", "ActionCamera"}}));
+    help.comp("HowTo", rec({{"presetname", "Preset 0"}, {"actioncam", "ActionCamera"}, {"backing", "AimCanvas/HowToBacking"},
+                            {"scope", "WeaponCanvas/crossHairOwnUse"}}));
     canvas.child(help);
     return canvas;
 }

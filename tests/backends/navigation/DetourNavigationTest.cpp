@@ -135,6 +135,28 @@ TEST_F(DetourNavigationTest, LowDetailAgentsWalkTheirPathWithoutTheCrowd) {
     EXPECT_LT(flat(nav->agentState(stander).position, standerAt), 0.05f);
 }
 
+// An animal that keeps a stopping distance is sent on as soon as it is that close to where it was
+// going: it must set off for the new point, whether it walks in the crowd or alone.
+TEST_F(DetourNavigationTest, AnAgentSentOnAsItArrivesWalksToTheNewPoint) {
+    for (bool lowDetail : {false, true}) {
+        SCOPED_TRACE(lowDetail ? "alone" : "crowd");
+        NavAgentParams p;
+        p.stoppingDistance = 2;
+        p.lowDetail = lowDetail;
+        NavAgentId id = nav->addAgent({10, 0, 30}, p);
+        ASSERT_TRUE(nav->setDestination(id, {10, 0, 20}));
+        runUntil(*nav, 10, [&] { return nav->remainingDistance(id) <= p.stoppingDistance; });
+        ASSERT_LE(nav->remainingDistance(id), p.stoppingDistance);
+        for (const Vec3 next : {Vec3{20, 0, 25}, Vec3{12, 0, 10}}) {
+            ASSERT_TRUE(nav->setDestination(id, next));
+            runUntil(*nav, 10, [&] { return nav->remainingDistance(id) <= p.stoppingDistance; });
+            EXPECT_LT(flat(nav->agentState(id).position, next), p.stoppingDistance + 0.2f)
+                << "stood at " << nav->agentState(id).position.x << ", " << nav->agentState(id).position.z;
+        }
+        nav->removeAgent(id);
+    }
+}
+
 TEST_F(DetourNavigationTest, SecondBakeOfTheSameInputsLoadsTheCache) {
     std::string folder = freshFolder("cache");
     auto other = createDetourNavigation();

@@ -4,6 +4,8 @@
 #include "engine/animation/AnimationModule.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderServer.h"
 #include "tests/game/animals/AnimalsFixture.h"
@@ -184,6 +186,40 @@ TEST_F(AnimalsTest, AFarAnimalThinksCoarselyOnTheSameTimelineAndComesBackNear) {
     engine->frames(2);
     EXPECT_FALSE(anim->holdPose);
     EXPECT_FALSE(deer->navMeshAgent->lowDetail);
+}
+
+// Out of every camera's sight an animal stands switched off; set on the player (as a follower
+// of its pack sets its alpha, or by hand) it wakes, and it runs him down and bites although no
+// camera sees it come.
+TEST_F(AnimalsTest, AnUnseenPredatorSetOnThePlayerWakesAndHuntsOutOfSight) {
+    engine->addModule(std::make_unique<ws::AnimationModule>());
+    engine->addModule(std::make_unique<ws::RenderModule>(ws::createNullRenderServer()));
+    ws::SceneObject* eye = make("Camera");
+    eye->addComponent<ws::Camera>();
+    eye->transform().setPosition({0, 1.6f, 0});  // looking along +z, away from the beast
+    ws::Mesh cube;
+    ws::MeshData box;
+    ws::Mesh::primitive("cube", box);
+    cube.setData(box);
+    Tarvel_Animal_AI* rex = animal("Rex", {0, 0, -60}, [&](Tarvel_Animal_AI& a) {
+        a.aggression = 3;
+        a.preyOrPredator = 2;
+        a.predatorSize = 3;
+        a.useAnimations = false;
+        make("Model", &a.object())->addComponent<ws::MeshRenderer>()->mesh = ws::Ref<ws::Mesh>(&cube);
+    }, "Predator");
+    ws::SceneObject* p = player({0, 0, 0});
+    auto* health = p->getComponent<wildscope::DamageCharacter>();
+    seconds(3);
+    ASSERT_FALSE(rex->systemOn) << "nobody has seen it";
+    rex->currentAnimal = p;
+    rex->huntMode = true;
+    seconds(20);
+    EXPECT_TRUE(rex->systemOn);
+    EXPECT_TRUE(rex->huntMode);
+    EXPECT_LT(rex->transform().position().z, 0.0f) << "it came from behind";
+    EXPECT_LT(flat(rex->transform().position(), p->transform().position()), 4.0f);
+    EXPECT_LT(health->currentHealth, 100.0f);
 }
 
 // A follower asks for its herd point every frame; it plans a new path only once that point has
