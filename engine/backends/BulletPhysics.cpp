@@ -78,6 +78,10 @@ struct ShapeData {
     bool round = false;  // a sphere or a capsule (see RoundShapes.h)
     float padding = 0;   // of its box in the broadphase's tree, see BulletPhysicsServer::place
     float reach = 0;     // radius of a sphere round it from its origin; a sphere's own radius
+    // Its box as Bullet's shape works it out: half extents turned with the pose (boxes, capsules),
+    // or the same in every direction (spheres); none for other shapes.
+    enum class Box { None, Turned, Round } box = Box::None;
+    btVector3 half{0, 0, 0};
     // Heightfield grid as Bullet sees it (padded), for the server's own ray walk.
     int gridWidth = 0;
     int gridLength = 0;
@@ -181,6 +185,19 @@ ShapeData buildShape(const ShapeDef& def) {
         out.maxHeight = hi;
     }
     out.round = out.shape && isRoundShape(*out.shape);
+    if (auto* b = dynamic_cast<const btBoxShape*>(out.shape.get())) {
+        out.box = ShapeData::Box::Turned;
+        out.half = b->getHalfExtentsWithMargin();
+    } else if (auto* c = dynamic_cast<const btCapsuleShape*>(out.shape.get())) {
+        out.box = ShapeData::Box::Turned;
+        const btScalar r = c->getRadius();
+        out.half = btVector3(r, r, r);
+        out.half[c->getUpAxis()] = r + c->getHalfHeight();
+    } else if (auto* sp = dynamic_cast<const btSphereShape*>(out.shape.get())) {
+        out.box = ShapeData::Box::Round;
+        const btScalar r = sp->getMargin();
+        out.half = btVector3(r, r, r);
+    }
     if (out.shape) {
         // A big moving collider (an animal's awareness sphere) is re-fitted in the tree, and
         // checked there for new pairs, each time it leaves its padding; padding in proportion to
@@ -302,6 +319,9 @@ struct ColliderEntry {
     std::uint32_t gridSlot = 0;
     std::uint64_t userValue = 0;
     std::uint64_t placedAt = 0;  // the server's step count when it was last placed
+    // Its padded box in the broadphase's tree, as last seen there (grid colliders only).
+    btVector3 treeMin{0, 0, 0}, treeMax{0, 0, 0};
+    bool treeBoxKnown = false;
     float friction = 0.6f;
     float restitution = 0.0f;
     std::vector<ColliderEntry*> ignored;  // colliders it never touches
@@ -1414,6 +1434,7 @@ private:
 
     void addToWorld(ColliderEntry& e) {
         if (e.inWorld || !e.enabled) return;
+        e.treeBoxKnown = false;  // a new proxy
         // Before the proxy exists: the broadphase asks its filter as soon as it is added.
         e.awareness = isAwareness(e);
         e.inGrid = e.awareness || isGridTarget(e);
@@ -1460,6 +1481,7 @@ private:
 
     void removeFromWorld(ColliderEntry& e) {
         if (!e.inWorld) return;
+        e.treeBoxKnown = false;
         if (btRigidBody* r = e.rigid()) m_world.removeRigidBody(r);
         else m_world.removeCollisionObject(e.object.get());
         e.inWorld = false;
@@ -1548,6 +1570,9 @@ private:
     void place(ColliderEntry& e, Vec3 position, Quat rotation) {
         setObjectTransform(e, position, rotation);
         if (!e.inWorld) return;
+        // A grid collider whose new box lies inside its padded one in the tree: Bullet would only
+        // find that out, far away in memory. Others, and the rest, are handed on.
+        if (e.treeBoxKnown && insideTreeBox(e)) return;
         // Queries see the move at once.
         const btScalar normal = gDbvtMargin;
         gDbvtMargin = e.shape.padding;
@@ -1555,6 +1580,27 @@ private:
         m_world.updateSingleAabb(e.object.get());
         m_broadphase.m_prediction = 0;
         gDbvtMargin = normal;
+        if (e.inGrid && e.shape.box != ShapeData::Box::None && !isCharacter(e)) {
+            const btDbvtVolume& v = static_cast<const btDbvtProxy*>(e.object->getBroadphaseHandle())->leaf->volume;
+            e.treeMin = v.Mins();
+            e.treeMax = v.Maxs();
+            e.treeBoxKnown = true;
+        }
+    }
+    // Bullet's own box of the shape at its pose, widened as the world widens it for contacts, a
+    // millimetre clear of the padded one.
+    static bool insideTreeBox(const ColliderEntry& e) {
+        const btTransform& t = e.object->getWorldTransform();
+        btVector3 extent = e.shape.half;
+        if (e.shape.box == ShapeData::Box::Turned) {
+            const btMatrix3x3 abs = t.getBasis().absolute();
+            extent = e.shape.half.dot3(abs[0], abs[1], abs[2]);
+        }
+        const btScalar clear = gContactBreakingThreshold + btScalar(1e-3);
+        extent += btVector3(clear, clear, clear);
+        const btVector3 lo = t.getOrigin() - extent, hi = t.getOrigin() + extent;
+        return lo.x() >= e.treeMin.x() && lo.y() >= e.treeMin.y() && lo.z() >= e.treeMin.z() &&
+               hi.x() <= e.treeMax.x() && hi.y() <= e.treeMax.y() && hi.z() <= e.treeMax.z();
     }
 
     static Pose poseOf(const ColliderEntry& e) {
