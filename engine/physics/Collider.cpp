@@ -79,7 +79,8 @@ void Collider::pushChanges(PhysicsModule& m, bool moved) {
         if (m_id && m_body) m_body->rebind();
         return;
     }
-    if (!moved && key == m_pushedKey && isTrigger == m_pushedTrigger && object().layer() == m_pushedLayer) return;
+    // Unmoved, its object kept its layer too: a new layer reaches the module as a move.
+    if (!moved && key == m_pushedKey && isTrigger == m_pushedTrigger) return;
     if (key != m_pushedKey) {
         m_pushedKey = key;
         ShapeDef shape;

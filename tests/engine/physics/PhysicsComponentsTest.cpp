@@ -127,6 +127,13 @@ TEST_F(PhysicsComponentsTest, RayHitsMapBackToTheirComponents) {
     engine->frame();
     ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 18.0f, 0.02f);
+    // So is a resting collider's new layer, there and back.
+    find("Far")->setLayer(Physics::kIgnoreRaycastLayer);
+    engine->frame();
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
+    find("Far")->setLayer(0);
+    engine->frame();
+    EXPECT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
 }
 
 // Mesh colliders read render meshes, by asset name or from the object's MeshFilter; without
