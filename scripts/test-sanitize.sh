@@ -7,13 +7,18 @@
 # the window runs of the game).
 # Under the sanitizers a hunt that plays a whole level takes a minute or more, so the long ones
 # (the demonstration, the real-shot level, the bot's two runs) run only in the GCC pass; here the
-# bot's level 0 stands for them. Optimising this build (-O1) would triple its compile time for less
-# than it saves.
+# bot's level 0 stands for them. Optimising the whole build (-O1) costs a third more compile time
+# a file; only the content generator is built -O1, as its loops took a minute unoptimised.
+# The GCC pass compiles every file on its own; this build is a unity build (cmake/UnitySkips.cmake)
+# with line tables only, all a sanitizer's report needs. It leaves out the benchmarks and the tools
+# run by hand (scene builder, render demo): nothing here runs them, and the GCC pass checks the
+# scene builder's output against the committed content.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 CC=clang-16 CXX=clang++-16 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DWS_SANITIZE=ON -DWS_FUZZ=ON \
-  -DWS_WERROR=ON -DWS_BUILD_BENCH=OFF
+  -DWS_WERROR=ON -DWS_BUILD_BENCH=OFF -DWS_DEV_TOOLS=OFF -DCMAKE_UNITY_BUILD=ON \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 cmake --build build-asan -j"$jobs"
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
