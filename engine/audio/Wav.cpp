@@ -197,7 +197,18 @@ bool Wav::readFile(const std::string& path, WavData& out, std::string& error) {
         error = "cannot open '" + path + "'";
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in blocks: a byte-at-a-time copy is slow in unoptimised builds, which load every sound.
+    std::vector<uint8_t> bytes;
+    constexpr size_t kBlock = 1 << 16;
+    for (size_t n = 0;;) {
+        bytes.resize(n + kBlock);
+        in.read(reinterpret_cast<char*>(bytes.data() + n), std::streamsize(kBlock));
+        n += size_t(in.gcount());
+        if (!in) {
+            bytes.resize(n);
+            break;
+        }
+    }
     std::string why;
     if (!decode(bytes, out, why)) {
         error = "'" + path + "' " + why;

@@ -10,7 +10,7 @@ foreach(level ${WS_BOT_LEVELS})
     COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy
       $<TARGET_FILE:wildscope> --headless --autoplay --level ${level} --seed 7 --step 0.05
       --data-dir ${CMAKE_CURRENT_BINARY_DIR}/playdata/bot_level_${level} --fresh)
-  set_tests_properties(bot.wins_level_${level} PROPERTIES TIMEOUT 600)
+  set_tests_properties(bot.wins_level_${level} PROPERTIES TIMEOUT 600 COST 20)
 endforeach()
 
 # A first run from the consent screen wins level 0 with the bot and earns coins; a second run on

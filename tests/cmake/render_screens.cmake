@@ -23,5 +23,5 @@ if(TARGET backend_tests)
     list(APPEND ws_render_cases render_screens.x11_gl33 render_screens.x11_gles)
   endif()
   # A skipped test would pass silently; a case without a GL context must fail instead.
-  set_tests_properties(${ws_render_cases} PROPERTIES TIMEOUT 300 FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+  set_tests_properties(${ws_render_cases} PROPERTIES TIMEOUT 300 COST 20 FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endif()
