@@ -691,9 +691,10 @@ public:
     // body's spare user fields (see kPlacedSinceSave), read with it.
     void saveKinematicState(btScalar dt) override {
         const int step = std::bit_cast<int>(float(dt));
-        for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-            if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+        // Kinematic bodies are among the non-static ones (a body changes kind out of the world).
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
             const int state = body->getUserIndex2();
             const bool sameStep = body->getUserIndex3() == step;
             if (state == kSavedStill && sameStep) continue;
