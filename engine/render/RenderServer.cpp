@@ -146,12 +146,8 @@ void RenderServer::touchInstancesOf(MeshId mesh) {
     m_batchesChanged = true;
 }
 
-void RenderServer::touchInstance(InstanceId id) {
-    uint32_t i = id.index();
-    if (i >= m_touchedFlag.size()) m_touchedFlag.resize(m_instances.capacity() > i ? m_instances.capacity() : i + 1, 0);
-    if (m_touchedFlag[i]) return;
-    m_touchedFlag[i] = 1;
-    m_touched.push_back(i);
+void RenderServer::growTouchedFlags(uint32_t index) {
+    m_touchedFlag.resize(m_instances.capacity() > index ? m_instances.capacity() : index + 1, 0);
 }
 
 const MeshData* RenderServer::meshData(MeshId id) const {
@@ -300,7 +296,8 @@ uint64_t RenderServer::drawGroup(MaterialId material, MeshId mesh) const {
 
 void RenderServer::refreshBounds(InstanceRecord& r) const {
     if (!r.boundsDirty) return;
-    r.worldBounds = transformBounds(meshBounds(r.desc.mesh), r.desc.world);
+    r.meshBounds = meshBounds(r.desc.mesh);
+    r.worldBounds = transformBounds(r.meshBounds, r.desc.world);
     r.boundsDirty = false;
 }
 
@@ -335,8 +332,10 @@ bool RenderServer::setInstanceTransform(InstanceId id, const Mat4& world) {
     InstanceRecord* r = m_instances.get(id);
     if (!r) { warnBadId("instance", id); return false; }
     r->desc.world = world;
-    // The box now, while the record is in the cache; the cull reads only the box.
-    r->worldBounds = transformBounds(meshBounds(r->desc.mesh), world);
+    // The box now, while the record is in the cache; the cull reads only the box. Every change
+    // of the mesh or its data marks the record dirty, so a clean one still has its mesh's box.
+    if (r->boundsDirty) r->meshBounds = meshBounds(r->desc.mesh);
+    r->worldBounds = transformBounds(r->meshBounds, world);
     r->boundsDirty = false;
     touchInstance(id);
     return true;
@@ -791,7 +790,8 @@ struct RenderServer::ViewState {
     };
     std::vector<Seen> seen;  // per instance slot
     bool listDirty = true;
-    // Ids that came into view and went out of it at this cull, for updating the list in place.
+    // Ids that came into view and went out of it at this cull, for updating the list in place
+    // (sorted by then); kept until the next cull, as the union's changes when this is the only view.
     std::vector<InstanceId> entered, left;
     int64_t instanceTriangles = 0;
     bool batchesValid = false, terrainsValid = false;
@@ -911,8 +911,6 @@ void RenderServer::mergeListChanges(ViewState& v) {
     v.view.instances.clear();
     std::merge(m_listScratch.begin(), m_listScratch.end(), v.entered.begin(), v.entered.end(),
                std::back_inserter(v.view.instances), ByIndex{});
-    v.entered.clear();
-    v.left.clear();
 }
 
 void RenderServer::cullBatchesAndTerrain(ViewState& v, const CameraDesc& cam, const Frustum& fr) {
@@ -1016,11 +1014,19 @@ void RenderServer::cull() {
             v->view.view = cameraViewMatrix(cam);
             v->view.projection = cameraProjectionMatrix(cam, w / h);
         }
+        v->entered.clear();
+        v->left.clear();
         if (full || m_batchesChanged) v->batchesValid = false;
         if (full || m_terrainsChanged) v->terrainsValid = false;
         frusta.push_back(Frustum::fromMatrix(v->view.projection * v->view.view));
         fullCull.push_back(full);
         views.push_back(std::move(v));
+    }
+    // The union was the only view's list: written out before the lists change, unless that view
+    // is again the only one.
+    if (m_unionView && !(views.size() == 1 && views[0].get() == m_unionView)) {
+        m_visibleUnion.assign(m_unionView->view.instances.begin(), m_unionView->view.instances.end());
+        m_unionView = nullptr;
     }
     // Instances first, every view at once: those whose camera stayed share one walk of what changed.
     std::vector<CullTest> tests;
@@ -1083,9 +1089,24 @@ void RenderServer::cull() {
 void RenderServer::updateVisibleUnion() {
     m_changes.becameVisible.clear();
     m_changes.becameInvisible.clear();
-    if (!m_unionDirty) return;
+    // One camera, as in play, whose list was already the union: what came into its view and
+    // left it are the union's changes (an id that came in was not listed, one that left was).
+    if (m_unionView) {
+        m_changes.becameVisible.assign(m_unionView->entered.begin(), m_unionView->entered.end());
+        m_changes.becameInvisible.assign(m_unionView->left.begin(), m_unionView->left.end());
+        m_unionDirty = false;
+        return;
+    }
+    if (m_unionDirty) diffVisibleUnion();
+    if (m_views.size() == 1) {
+        // From now on the union is this view's list.
+        m_unionView = m_views[0].get();
+        m_visibleUnion.clear();
+    }
+}
+
+void RenderServer::diffVisibleUnion() {
     m_unionDirty = false;
-    // One camera, as in play: its own list is the union, read where it is.
     const std::vector<InstanceId>* now = &m_unionScratch;
     if (m_views.size() == 1) {
         now = &m_views[0]->view.instances;
@@ -1131,7 +1152,8 @@ bool RenderServer::isVisibleTo(InstanceId instance, CameraId camera) const {
 }
 
 bool RenderServer::isVisible(InstanceId instance) const {
-    return std::binary_search(m_visibleUnion.begin(), m_visibleUnion.end(), instance, ByIndex{});
+    const std::vector<InstanceId>& list = m_unionView ? m_unionView->view.instances : m_visibleUnion;
+    return std::binary_search(list.begin(), list.end(), instance, ByIndex{});
 }
 
 void RenderServer::setRenderScale(float scale) {
