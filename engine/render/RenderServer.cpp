@@ -791,7 +791,7 @@ struct RenderServer::ViewState {
     std::vector<Seen> seen;  // per instance slot
     bool listDirty = true;
     // Ids that came into view and went out of it at this cull, for updating the list in place
-    // (sorted by then); kept until the next cull, as the union's changes when this is the only view.
+    // (sorted by then); kept until the next cull, for the union's changes.
     std::vector<InstanceId> entered, left;
     int64_t instanceTriangles = 0;
     bool batchesValid = false, terrainsValid = false;
@@ -900,7 +900,6 @@ void RenderServer::cullTouchedInstances(const std::vector<ViewState*>& views, co
 void RenderServer::mergeListChanges(ViewState& v) {
     if (!v.listDirty) return;
     v.listDirty = false;
-    m_unionDirty = true;
     // Those that came and went are merged into the list rather than reading every slot's entry
     // again. An id that came in was not listed (its slot's old id, if any, went out).
     std::sort(v.left.begin(), v.left.end(), ByIndex{});
@@ -1022,12 +1021,6 @@ void RenderServer::cull() {
         fullCull.push_back(full);
         views.push_back(std::move(v));
     }
-    // The union was the only view's list: written out before the lists change, unless that view
-    // is again the only one.
-    if (m_unionView && !(views.size() == 1 && views[0].get() == m_unionView)) {
-        m_visibleUnion.assign(m_unionView->view.instances.begin(), m_unionView->view.instances.end());
-        m_unionView = nullptr;
-    }
     // Instances first, every view at once: those whose camera stayed share one walk of what changed.
     std::vector<CullTest> tests;
     std::vector<ViewState*> kept;
@@ -1057,14 +1050,17 @@ void RenderServer::cull() {
         if (!v->view.particles.empty()) st.drawCalls += 1;
         if (!v->view.lines.empty() || !v->view.trails.empty()) st.drawCalls += 1;
     }
-    // Cameras gone, switched off or without pixels take back what they counted.
+    // Cameras gone, switched off or without pixels take back what they counted, and what they
+    // listed may have left the union.
+    m_goneListed.clear();
     for (auto& old : m_views) {
         if (!old) continue;
         for (ViewState::Seen& s : old->seen)
             if (s.in)
                 if (auto it = m_groupCounts.find(s.group); it != m_groupCounts.end() && --it->second == 0) m_groupCounts.erase(it);
-        m_unionDirty = true;
+        m_goneListed.insert(m_goneListed.end(), old->view.instances.begin(), old->view.instances.end());
     }
+    std::sort(m_goneListed.begin(), m_goneListed.end(), ByIndex{});
     m_views = std::move(views);
     for (uint32_t i : m_touched)
         if (i < m_touchedFlag.size()) m_touchedFlag[i] = 0;
@@ -1086,45 +1082,49 @@ void RenderServer::cull() {
     updateVisibleUnion();
 }
 
-void RenderServer::updateVisibleUnion() {
-    m_changes.becameVisible.clear();
-    m_changes.becameInvisible.clear();
-    // One camera, as in play, whose list was already the union: what came into its view and
-    // left it are the union's changes (an id that came in was not listed, one that left was).
-    if (m_unionView) {
-        m_changes.becameVisible.assign(m_unionView->entered.begin(), m_unionView->entered.end());
-        m_changes.becameInvisible.assign(m_unionView->left.begin(), m_unionView->left.end());
-        m_unionDirty = false;
-        return;
-    }
-    if (m_unionDirty) diffVisibleUnion();
-    if (m_views.size() == 1) {
-        // From now on the union is this view's list.
-        m_unionView = m_views[0].get();
-        m_visibleUnion.clear();
-    }
+namespace {
+
+bool listed(const std::vector<InstanceId>& list, InstanceId id) { return std::binary_search(list.begin(), list.end(), id, ByIndex{}); }
+
+void sortUnique(std::vector<InstanceId>& ids) {
+    std::sort(ids.begin(), ids.end(), ByIndex{});
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
 }
 
-void RenderServer::diffVisibleUnion() {
-    m_unionDirty = false;
-    const std::vector<InstanceId>* now = &m_unionScratch;
-    if (m_views.size() == 1) {
-        now = &m_views[0]->view.instances;
-    } else {
-        m_unionScratch.clear();
-        std::vector<InstanceId> merged;
-        for (const auto& v : m_views) {
-            merged.clear();
-            std::set_union(m_unionScratch.begin(), m_unionScratch.end(), v->view.instances.begin(), v->view.instances.end(),
-                           std::back_inserter(merged), ByIndex{});
-            m_unionScratch.swap(merged);
-        }
+}  // namespace
+
+bool RenderServer::sees(const ViewState& v, InstanceId id) {
+    const uint32_t i = id.index();
+    return i < v.seen.size() && v.seen[i].in && v.seen[i].generation == id.generation();
+}
+
+void RenderServer::updateVisibleUnion() {
+    // Only what came into or left some view can have joined or left the union: no list is read
+    // whole. Each view's slot entries say what it sees now; with what came and went they say
+    // what it saw before.
+    m_changes.becameVisible.clear();
+    m_changes.becameInvisible.clear();
+    const auto seenNow = [&](InstanceId id) {
+        for (const auto& v : m_views)
+            if (sees(*v, id)) return true;
+        return false;
+    };
+    const auto seenBefore = [&](InstanceId id) {
+        if (listed(m_goneListed, id)) return true;
+        for (const auto& v : m_views)
+            if ((sees(*v, id) && !listed(v->entered, id)) || listed(v->left, id)) return true;
+        return false;
+    };
+    for (const auto& v : m_views) {
+        for (InstanceId id : v->entered)
+            if (!seenBefore(id)) m_changes.becameVisible.push_back(id);
+        for (InstanceId id : v->left)
+            if (!seenNow(id)) m_changes.becameInvisible.push_back(id);
     }
-    std::set_difference(now->begin(), now->end(), m_visibleUnion.begin(), m_visibleUnion.end(),
-                        std::back_inserter(m_changes.becameVisible), ByIndex{});
-    std::set_difference(m_visibleUnion.begin(), m_visibleUnion.end(), now->begin(), now->end(),
-                        std::back_inserter(m_changes.becameInvisible), ByIndex{});
-    m_visibleUnion.assign(now->begin(), now->end());
+    for (InstanceId id : m_goneListed)
+        if (!seenNow(id)) m_changes.becameInvisible.push_back(id);
+    sortUnique(m_changes.becameVisible);
+    sortUnique(m_changes.becameInvisible);
 }
 
 std::vector<const CameraView*> RenderServer::cameraViews() const {
@@ -1152,8 +1152,9 @@ bool RenderServer::isVisibleTo(InstanceId instance, CameraId camera) const {
 }
 
 bool RenderServer::isVisible(InstanceId instance) const {
-    const std::vector<InstanceId>& list = m_unionView ? m_unionView->view.instances : m_visibleUnion;
-    return std::binary_search(list.begin(), list.end(), instance, ByIndex{});
+    for (const auto& v : m_views)
+        if (sees(*v, instance)) return true;
+    return false;
 }
 
 void RenderServer::setRenderScale(float scale) {

@@ -379,7 +379,8 @@ private:
     void cullBatchesAndTerrain(ViewState& v, const CameraDesc& cam, const Frustum& fr);
     void cullEffects(ViewState& v, const CameraDesc& cam, const Frustum& fr, RenderStats& st);
     void updateVisibleUnion();
-    void diffVisibleUnion();
+    /// Whether the view saw the instance at the last cull.
+    static bool sees(const ViewState& v, InstanceId id);
 
     Store<MeshTag, MeshRecord> m_meshes;
     Store<TextureTag, TextureRecord> m_textures;
@@ -404,11 +405,7 @@ private:
     std::vector<uint8_t> m_touchedFlag;              // per slot: in m_touched
     bool m_batchesChanged = true;
     bool m_terrainsChanged = true;
-    bool m_unionDirty = true;
-    std::vector<InstanceId> m_visibleUnion;  // byIndex order; unused while m_unionView is set
-    // With one camera the union is its list, read where it is: its changes are what came and went.
-    const ViewState* m_unionView = nullptr;
-    std::vector<InstanceId> m_unionScratch;  // several cameras' lists merged, kept for its memory
+    std::vector<InstanceId> m_goneListed;    // what the views gone at the last cull had listed, byIndex order
     std::vector<InstanceId> m_listScratch;   // a view's list while ids are taken out of it
     VisibilityChanges m_changes;
     RenderStats m_stats;
