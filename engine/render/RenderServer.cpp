@@ -146,12 +146,8 @@ void RenderServer::touchInstancesOf(MeshId mesh) {
     m_batchesChanged = true;
 }
 
-void RenderServer::touchInstance(InstanceId id) {
-    uint32_t i = id.index();
-    if (i >= m_touchedFlag.size()) m_touchedFlag.resize(m_instances.capacity() > i ? m_instances.capacity() : i + 1, 0);
-    if (m_touchedFlag[i]) return;
-    m_touchedFlag[i] = 1;
-    m_touched.push_back(i);
+void RenderServer::growTouchedFlags(uint32_t index) {
+    m_touchedFlag.resize(m_instances.capacity() > index ? m_instances.capacity() : index + 1, 0);
 }
 
 const MeshData* RenderServer::meshData(MeshId id) const {
@@ -300,7 +296,8 @@ uint64_t RenderServer::drawGroup(MaterialId material, MeshId mesh) const {
 
 void RenderServer::refreshBounds(InstanceRecord& r) const {
     if (!r.boundsDirty) return;
-    r.worldBounds = transformBounds(meshBounds(r.desc.mesh), r.desc.world);
+    r.meshBounds = meshBounds(r.desc.mesh);
+    r.worldBounds = transformBounds(r.meshBounds, r.desc.world);
     r.boundsDirty = false;
 }
 
@@ -335,8 +332,10 @@ bool RenderServer::setInstanceTransform(InstanceId id, const Mat4& world) {
     InstanceRecord* r = m_instances.get(id);
     if (!r) { warnBadId("instance", id); return false; }
     r->desc.world = world;
-    // The box now, while the record is in the cache; the cull reads only the box.
-    r->worldBounds = transformBounds(meshBounds(r->desc.mesh), world);
+    // The box now, while the record is in the cache; the cull reads only the box. Every change
+    // of the mesh or its data marks the record dirty, so a clean one still has its mesh's box.
+    if (r->boundsDirty) r->meshBounds = meshBounds(r->desc.mesh);
+    r->worldBounds = transformBounds(r->meshBounds, world);
     r->boundsDirty = false;
     touchInstance(id);
     return true;
@@ -791,7 +790,8 @@ struct RenderServer::ViewState {
     };
     std::vector<Seen> seen;  // per instance slot
     bool listDirty = true;
-    // Ids that came into view and went out of it at this cull, for updating the list in place.
+    // Ids that came into view and went out of it at this cull, for updating the list in place
+    // (sorted by then); kept until the next cull, for the union's changes.
     std::vector<InstanceId> entered, left;
     int64_t instanceTriangles = 0;
     bool batchesValid = false, terrainsValid = false;
@@ -900,7 +900,6 @@ void RenderServer::cullTouchedInstances(const std::vector<ViewState*>& views, co
 void RenderServer::mergeListChanges(ViewState& v) {
     if (!v.listDirty) return;
     v.listDirty = false;
-    m_unionDirty = true;
     // Those that came and went are merged into the list rather than reading every slot's entry
     // again. An id that came in was not listed (its slot's old id, if any, went out).
     std::sort(v.left.begin(), v.left.end(), ByIndex{});
@@ -911,8 +910,6 @@ void RenderServer::mergeListChanges(ViewState& v) {
     v.view.instances.clear();
     std::merge(m_listScratch.begin(), m_listScratch.end(), v.entered.begin(), v.entered.end(),
                std::back_inserter(v.view.instances), ByIndex{});
-    v.entered.clear();
-    v.left.clear();
 }
 
 void RenderServer::cullBatchesAndTerrain(ViewState& v, const CameraDesc& cam, const Frustum& fr) {
@@ -1016,6 +1013,8 @@ void RenderServer::cull() {
             v->view.view = cameraViewMatrix(cam);
             v->view.projection = cameraProjectionMatrix(cam, w / h);
         }
+        v->entered.clear();
+        v->left.clear();
         if (full || m_batchesChanged) v->batchesValid = false;
         if (full || m_terrainsChanged) v->terrainsValid = false;
         frusta.push_back(Frustum::fromMatrix(v->view.projection * v->view.view));
@@ -1051,14 +1050,17 @@ void RenderServer::cull() {
         if (!v->view.particles.empty()) st.drawCalls += 1;
         if (!v->view.lines.empty() || !v->view.trails.empty()) st.drawCalls += 1;
     }
-    // Cameras gone, switched off or without pixels take back what they counted.
+    // Cameras gone, switched off or without pixels take back what they counted, and what they
+    // listed may have left the union.
+    m_goneListed.clear();
     for (auto& old : m_views) {
         if (!old) continue;
         for (ViewState::Seen& s : old->seen)
             if (s.in)
                 if (auto it = m_groupCounts.find(s.group); it != m_groupCounts.end() && --it->second == 0) m_groupCounts.erase(it);
-        m_unionDirty = true;
+        m_goneListed.insert(m_goneListed.end(), old->view.instances.begin(), old->view.instances.end());
     }
+    std::sort(m_goneListed.begin(), m_goneListed.end(), ByIndex{});
     m_views = std::move(views);
     for (uint32_t i : m_touched)
         if (i < m_touchedFlag.size()) m_touchedFlag[i] = 0;
@@ -1080,30 +1082,49 @@ void RenderServer::cull() {
     updateVisibleUnion();
 }
 
+namespace {
+
+bool listed(const std::vector<InstanceId>& list, InstanceId id) { return std::binary_search(list.begin(), list.end(), id, ByIndex{}); }
+
+void sortUnique(std::vector<InstanceId>& ids) {
+    std::sort(ids.begin(), ids.end(), ByIndex{});
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+}
+
+}  // namespace
+
+bool RenderServer::sees(const ViewState& v, InstanceId id) {
+    const uint32_t i = id.index();
+    return i < v.seen.size() && v.seen[i].in && v.seen[i].generation == id.generation();
+}
+
 void RenderServer::updateVisibleUnion() {
+    // Only what came into or left some view can have joined or left the union: no list is read
+    // whole. Each view's slot entries say what it sees now; with what came and went they say
+    // what it saw before.
     m_changes.becameVisible.clear();
     m_changes.becameInvisible.clear();
-    if (!m_unionDirty) return;
-    m_unionDirty = false;
-    // One camera, as in play: its own list is the union, read where it is.
-    const std::vector<InstanceId>* now = &m_unionScratch;
-    if (m_views.size() == 1) {
-        now = &m_views[0]->view.instances;
-    } else {
-        m_unionScratch.clear();
-        std::vector<InstanceId> merged;
-        for (const auto& v : m_views) {
-            merged.clear();
-            std::set_union(m_unionScratch.begin(), m_unionScratch.end(), v->view.instances.begin(), v->view.instances.end(),
-                           std::back_inserter(merged), ByIndex{});
-            m_unionScratch.swap(merged);
-        }
+    const auto seenNow = [&](InstanceId id) {
+        for (const auto& v : m_views)
+            if (sees(*v, id)) return true;
+        return false;
+    };
+    const auto seenBefore = [&](InstanceId id) {
+        if (listed(m_goneListed, id)) return true;
+        for (const auto& v : m_views)
+            if ((sees(*v, id) && !listed(v->entered, id)) || listed(v->left, id)) return true;
+        return false;
+    };
+    for (const auto& v : m_views) {
+        for (InstanceId id : v->entered)
+            if (!seenBefore(id)) m_changes.becameVisible.push_back(id);
+        for (InstanceId id : v->left)
+            if (!seenNow(id)) m_changes.becameInvisible.push_back(id);
     }
-    std::set_difference(now->begin(), now->end(), m_visibleUnion.begin(), m_visibleUnion.end(),
-                        std::back_inserter(m_changes.becameVisible), ByIndex{});
-    std::set_difference(m_visibleUnion.begin(), m_visibleUnion.end(), now->begin(), now->end(),
-                        std::back_inserter(m_changes.becameInvisible), ByIndex{});
-    m_visibleUnion.assign(now->begin(), now->end());
+    for (InstanceId id : m_goneListed)
+        if (!seenNow(id)) m_changes.becameInvisible.push_back(id);
+    sortUnique(m_changes.becameVisible);
+    sortUnique(m_changes.becameInvisible);
 }
 
 std::vector<const CameraView*> RenderServer::cameraViews() const {
@@ -1131,7 +1152,9 @@ bool RenderServer::isVisibleTo(InstanceId instance, CameraId camera) const {
 }
 
 bool RenderServer::isVisible(InstanceId instance) const {
-    return std::binary_search(m_visibleUnion.begin(), m_visibleUnion.end(), instance, ByIndex{});
+    for (const auto& v : m_views)
+        if (sees(*v, instance)) return true;
+    return false;
 }
 
 void RenderServer::setRenderScale(float scale) {

@@ -277,7 +277,8 @@ protected:
     struct InstanceRecord {
         InstanceDesc desc;
         Bounds worldBounds;
-        bool boundsDirty = true;
+        Bounds meshBounds;  // the mesh's local box, kept so a move needs no mesh lookup
+        bool boundsDirty = true;  // the mesh (or its box) changed: both boxes are stale
     };
     struct MaterialRecord {
         MaterialDesc desc;
@@ -356,8 +357,16 @@ private:
     void refreshBounds(InstanceRecord& r) const;
     void refreshBounds(BatchRecord& r) const;
     void emitParticles(ParticleRecord& p, int count);
-    /// The instance's visibility may have changed: re-tested at the next cull.
-    void touchInstance(InstanceId id);
+    /// The instance's visibility may have changed: re-tested at the next cull. Inline: every
+    /// moved renderer comes through here each frame.
+    void touchInstance(InstanceId id) {
+        const uint32_t i = id.index();
+        if (i >= m_touchedFlag.size()) growTouchedFlags(i);
+        if (m_touchedFlag[i]) return;
+        m_touchedFlag[i] = 1;
+        m_touched.push_back(i);
+    }
+    void growTouchedFlags(uint32_t index);
     void touchInstancesOf(MeshId mesh);
     template <class F>
     bool editMaterial(MaterialId id, F&& change);
@@ -370,6 +379,8 @@ private:
     void cullBatchesAndTerrain(ViewState& v, const CameraDesc& cam, const Frustum& fr);
     void cullEffects(ViewState& v, const CameraDesc& cam, const Frustum& fr, RenderStats& st);
     void updateVisibleUnion();
+    /// Whether the view saw the instance at the last cull.
+    static bool sees(const ViewState& v, InstanceId id);
 
     Store<MeshTag, MeshRecord> m_meshes;
     Store<TextureTag, TextureRecord> m_textures;
@@ -394,9 +405,7 @@ private:
     std::vector<uint8_t> m_touchedFlag;              // per slot: in m_touched
     bool m_batchesChanged = true;
     bool m_terrainsChanged = true;
-    bool m_unionDirty = true;
-    std::vector<InstanceId> m_visibleUnion;  // byIndex order
-    std::vector<InstanceId> m_unionScratch;  // several cameras' lists merged, kept for its memory
+    std::vector<InstanceId> m_goneListed;    // what the views gone at the last cull had listed, byIndex order
     std::vector<InstanceId> m_listScratch;   // a view's list while ids are taken out of it
     VisibilityChanges m_changes;
     RenderStats m_stats;

@@ -150,6 +150,108 @@ TEST_F(RenderServerTest, TheListFollowsWhatComesAndGoesOverManyCulls) {
     }
 }
 
+// The union of the views and its changes while a second camera (looking back) comes, moves, is
+// switched off and goes, with things moving in and out of the first camera's view between those:
+// isVisible and the changes always agree with what the cameras see together.
+TEST_F(RenderServerTest, TheUnionFollowsCamerasThatComeAndGo) {
+    const InstanceId ahead = at({0, 0, 10}), behind = at({0, 0, -10}), aside = at({-60, 0, 5});
+    const auto move = [&](InstanceId id, Vec3 p) { server->setInstanceTransform(id, Mat4::trs(p, Quat::identity(), Vec3::one())); };
+    CameraDesc back;
+    back.farClip = 100;
+    back.rotation = Quat::euler(0, 180, 0);
+    back.depth = 1;
+    CameraId rear;
+    const auto setRear = [&](bool enabled) {
+        CameraDesc d = back;
+        d.enabled = enabled;
+        server->setCamera(rear, d);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<const InstanceId*> seen;
+    };
+    const std::vector<Step> steps = {
+        {"one camera", [] {}, {&ahead}},
+        {"a thing walks into its view", [&] { move(aside, {1, 0, 5}); }, {&ahead, &aside}},
+        {"a rear camera comes", [&] { rear = server->createCamera(back); }, {&ahead, &behind, &aside}},
+        {"a thing walks from one view into the other", [&] { move(aside, {1, 0, -5}); }, {&ahead, &behind, &aside}},
+        {"the rear camera is switched off", [&] { setRear(false); }, {&ahead}},
+        {"a thing walks out of the only view", [&] { move(ahead, {0, 0, -20}); }, {}},
+        {"the rear camera is back", [&] { setRear(true); }, {&ahead, &behind, &aside}},
+        {"and turns away", [&] {
+             back.rotation = Quat::euler(0, 90, 0);
+             setRear(true);
+         }, {}},
+        {"and goes", [&] { server->freeCamera(rear); }, {}},
+        {"the things come back into the first view", [&] { move(ahead, {0, 0, 10}); move(behind, {0, 0, 30}); }, {&ahead, &behind}},
+        {"the first camera turns round", [&] {
+             CameraDesc c = *server->camera(cam);
+             c.rotation = Quat::euler(0, 180, 0);
+             server->setCamera(cam, c);
+             move(aside, {0, 0, -8});
+         }, {&aside}},
+    };
+    std::vector<InstanceId> before;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        server->cull();
+        std::vector<InstanceId> expected;
+        for (const InstanceId* id : s.seen) expected.push_back(*id);
+        std::sort(expected.begin(), expected.end(), ByIndex{});
+        for (InstanceId id : {ahead, behind, aside})
+            EXPECT_EQ(server->isVisible(id), std::binary_search(expected.begin(), expected.end(), id, ByIndex{}));
+        std::vector<InstanceId> came, went;
+        std::set_difference(expected.begin(), expected.end(), before.begin(), before.end(), std::back_inserter(came), ByIndex{});
+        std::set_difference(before.begin(), before.end(), expected.begin(), expected.end(), std::back_inserter(went), ByIndex{});
+        EXPECT_EQ(server->visibilityChanges().becameVisible, came);
+        EXPECT_EQ(server->visibilityChanges().becameInvisible, went);
+        before = expected;
+    }
+}
+
+// An instance's box follows its mesh: after any change of mesh or mesh data, the next move places
+// the new mesh's box (a freed mesh leaves a zero box), and the cull sees that box.
+TEST_F(RenderServerTest, AMovedInstanceUsesItsMeshsBoxAfterTheMeshChanged) {
+    const MeshId big = server->createMesh(MeshBuilder::box({60, 60, 60}));
+    struct Case {
+        const char* what;
+        std::function<void(InstanceId)> change;
+        bool seen;  // at x = -48, z = 20 (view edge near x = -20): only a big box reaches in
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [](InstanceId) {}, false},
+        {"its mesh's data grew", [&](InstanceId i) { server->updateMesh(server->instance(i)->mesh, MeshBuilder::box({2, 60, 2})); }, true},
+        {"another mesh is set", [&](InstanceId i) { server->setInstanceMesh(i, big); }, true},
+        {"the desc is set whole with another mesh", [&](InstanceId i) {
+             InstanceDesc d = *server->instance(i);
+             d.mesh = big;
+             server->setInstance(i, d);
+         }, true},
+        {"its mesh is freed", [&](InstanceId i) { server->freeMesh(server->instance(i)->mesh); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstanceDesc d;
+        d.mesh = server->createMesh(MeshBuilder::box());
+        d.material = mat;
+        d.world = Mat4::trs({-48, 0, 20}, Quat::identity(), Vec3::one());
+        const InstanceId id = server->createInstance(d);
+        server->setInstanceTransform(id, Mat4::trs({-47, 0, 20}, Quat::identity(), Vec3::one()));
+        server->cull();
+        c.change(id);
+        const Mat4 world = Mat4::trs({-48, 0, 20}, Quat::euler(0, 0, 90), Vec3::one());
+        server->setInstanceTransform(id, world);
+        const Bounds expected = transformBounds(server->meshBounds(server->instance(id)->mesh), world);
+        EXPECT_EQ(server->instanceBounds(id).center, expected.center);
+        EXPECT_EQ(server->instanceBounds(id).extents, expected.extents);
+        server->cull();
+        EXPECT_EQ(server->isVisible(id), c.seen);
+        server->freeInstance(id);
+    }
+}
+
 // A second camera seeing only layer 9 (a gun view) beside the world's: each keeps to its own
 // layers while things move, and whatever comes to or leaves a layer, by a new layer, a new instance
 // or one freed, reaches both views.
