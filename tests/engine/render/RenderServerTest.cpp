@@ -33,6 +33,15 @@ protected:
         d.layer = layer;
         return server->createInstance(d);
     }
+    // The last cull reports as came and went what `now` has and `before` lacks, and the reverse
+    // (both sorted by index).
+    void expectChangesFrom(const std::vector<InstanceId>& before, const std::vector<InstanceId>& now) {
+        std::vector<InstanceId> came, went;
+        std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(came), ByIndex{});
+        std::set_difference(before.begin(), before.end(), now.begin(), now.end(), std::back_inserter(went), ByIndex{});
+        EXPECT_EQ(server->visibilityChanges().becameVisible, came);
+        EXPECT_EQ(server->visibilityChanges().becameInvisible, went);
+    }
     std::unique_ptr<RenderServer> server;
     MeshId cube;
     MaterialId mat;
@@ -141,11 +150,7 @@ TEST_F(RenderServerTest, TheListFollowsWhatComesAndGoesOverManyCulls) {
             if (l.seen()) expected.push_back(l.id);
         std::sort(expected.begin(), expected.end(), ByIndex{});
         ASSERT_EQ(server->visibleInstances(cam), expected);
-        std::vector<InstanceId> came, went;
-        std::set_difference(expected.begin(), expected.end(), before.begin(), before.end(), std::back_inserter(came), ByIndex{});
-        std::set_difference(before.begin(), before.end(), expected.begin(), expected.end(), std::back_inserter(went), ByIndex{});
-        EXPECT_EQ(server->visibilityChanges().becameVisible, came);
-        EXPECT_EQ(server->visibilityChanges().becameInvisible, went);
+        expectChangesFrom(before, expected);
         before = expected;
     }
 }
@@ -202,11 +207,7 @@ TEST_F(RenderServerTest, TheUnionFollowsCamerasThatComeAndGo) {
         std::sort(expected.begin(), expected.end(), ByIndex{});
         for (InstanceId id : {ahead, behind, aside})
             EXPECT_EQ(server->isVisible(id), std::binary_search(expected.begin(), expected.end(), id, ByIndex{}));
-        std::vector<InstanceId> came, went;
-        std::set_difference(expected.begin(), expected.end(), before.begin(), before.end(), std::back_inserter(came), ByIndex{});
-        std::set_difference(before.begin(), before.end(), expected.begin(), expected.end(), std::back_inserter(went), ByIndex{});
-        EXPECT_EQ(server->visibilityChanges().becameVisible, came);
-        EXPECT_EQ(server->visibilityChanges().becameInvisible, went);
+        expectChangesFrom(before, expected);
         before = expected;
     }
 }
