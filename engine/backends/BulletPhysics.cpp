@@ -357,14 +357,17 @@ struct CharacterEntry {
 
 ColliderEntry* entryOf(const btCollisionObject* o) { return static_cast<ColliderEntry*>(o->getUserPointer()); }
 
+// (A character's entry learns it is one only after it joined the world; its object knows before.)
+bool isCharacter(const ColliderEntry& e) { return e.object->getCollisionFlags() & btCollisionObject::CF_CHARACTER_OBJECT; }
+// Solid scenery: no body, no trigger, not a character; only this server ever moves it.
+bool isScenery(const ColliderEntry& e) { return !e.body && !e.trigger && !isCharacter(e); }
+
 // Whether anything reads a pair's contacts: a trigger and something that moves (a body or a
 // character), or solids with a dynamic body among them. Kinematic or character against scenery
 // or each other is left out: characters sweep for themselves. What it depends on changes only
 // with the collider out of the world and back, so it holds for as long as the pair does.
 bool pairWanted(const ColliderEntry& a, const ColliderEntry& b) {
-    auto mover = [](const ColliderEntry& e) {
-        return e.body || (e.object->getCollisionFlags() & btCollisionObject::CF_CHARACTER_OBJECT);  // set before it joins
-    };
+    auto mover = [](const ColliderEntry& e) { return e.body || isCharacter(e); };
     auto dynamic = [](const ColliderEntry& e) { return e.body && !e.body->effectiveKinematic(); };
     if (a.trigger || b.trigger) return mover(a) || mover(b);
     return dynamic(a) || dynamic(b);
@@ -542,8 +545,7 @@ constexpr float kAwarenessMaxRadius = 32.0f;
 struct GridItem {
     btVector3 origin;
     btVector3 listedAt;  // origin when the candidate pairs were last listed
-    btScalar skin = 0;   // its room on that list (see kAwarenessSkin)
-    bool listed = false; // since it joined the grid
+    btScalar skin = 0;   // its room on that list (see kAwarenessSkin); 0 before its first listing
     ColliderEntry* entry = nullptr;
     std::uint64_t key = 0;
     ColliderId id;
@@ -586,8 +588,7 @@ SplitBroadphase::Kind broadphaseKind(const void* clientObject) {
     if (!e || !e->inGrid) return SplitBroadphase::Kind::Shared;
     if (e->awareness) return SplitBroadphase::Kind::Sphere;
     if (e->trigger) return SplitBroadphase::Kind::Trigger;
-    const bool character = e->object->getCollisionFlags() & btCollisionObject::CF_CHARACTER_OBJECT;
-    return e->body || character ? SplitBroadphase::Kind::Solid : SplitBroadphase::Kind::Scenery;
+    return isScenery(*e) ? SplitBroadphase::Kind::Scenery : SplitBroadphase::Kind::Solid;
 }
 
 // The broadphase's own layer test, less the pairs that meet in the grid.
@@ -617,8 +618,7 @@ public:
     // Only this server moves it (static, kinematic: not dynamic, not a character), and it has not
     // since the step before this one.
     bool restsSinceLastStep(const ColliderEntry& e) const {
-        return (!e.body || e.body->effectiveKinematic()) && !e.character &&
-               !(e.object->getCollisionFlags() & btCollisionObject::CF_CHARACTER_OBJECT) && e.placedAt + 1 < step;
+        return (!e.body || e.body->effectiveKinematic()) && !isCharacter(e) && e.placedAt + 1 < step;
     }
 
     explicit EventPairsDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
@@ -1505,20 +1505,15 @@ private:
     }
     // Whether it meets awareness spheres in the grid: a sphere, capsule or box (which the exact
     // round test settles against a sphere) that only this server moves: kinematic, a character,
-    // or solid scenery (a tree, a rock) that has no body at all.
+    // or solid scenery (a tree, a rock) that has no body at all. Scenery, not trigger zones:
+    // scenery pairs with nothing in the grid but awareness spheres (see pairWanted), while a
+    // trigger zone would pair with every animal walking in.
     static bool isGridTarget(const ColliderEntry& e) {
         const int type = e.shape.shape->getShapeType();
         return (isCharacter(e) || (e.body && e.body->effectiveKinematic()) || isScenery(e)) &&
                e.shape.reach <= kAwarenessMaxRadius &&
                (type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE || type == BOX_SHAPE_PROXYTYPE);
     }
-    // (A character's entry learns it is one only after it joined the world; its object knows.)
-    static bool isCharacter(const ColliderEntry& e) {
-        return e.object->getCollisionFlags() & btCollisionObject::CF_CHARACTER_OBJECT;
-    }
-    // Scenery that never triggers: it pairs with nothing in the grid but awareness spheres (see
-    // pairWanted), and a trigger zone would pair with every animal walking in.
-    static bool isScenery(const ColliderEntry& e) { return !e.body && !e.trigger && !isCharacter(e); }
 
     void reinsert(ColliderEntry& e) {
         removeFromWorld(e);
@@ -2007,20 +2002,12 @@ private:
         // The pairs touching now, sorted as the lists were: the new lists take them over.
         std::sort(m_forgottenKeys.begin(), m_forgottenKeys.end());
         std::sort(m_forgottenPairs.begin(), m_forgottenPairs.end());
-        std::vector<PairRecord> touched;
-        touched.reserve(m_surelyTouching.size() + m_candidates.size() / 4);
-        {
-            auto edge = m_candidates.begin();
-            auto takeEdgeBefore = [&](const PairRecord* limit) {
-                for (; edge != m_candidates.end() && (!limit || edge->record < *limit); ++edge)
-                    if (edge->touched && !forgotten(edge->record)) touched.push_back(edge->record);
-            };
-            for (const AwarenessCandidate& c : m_surelyTouching) {
-                takeEdgeBefore(&c.record);
-                if (!forgotten(c.record)) touched.push_back(c.record);
-            }
-            takeEdgeBefore(nullptr);
-        }
+        std::vector<PairRecord> nearEdge, sure, touched;
+        for (const AwarenessCandidate& c : m_candidates)
+            if (c.touched && !forgotten(c.record)) nearEdge.push_back(c.record);
+        for (const AwarenessCandidate& c : m_surelyTouching)
+            if (!forgotten(c.record)) sure.push_back(c.record);
+        std::merge(nearEdge.begin(), nearEdge.end(), sure.begin(), sure.end(), std::back_inserter(touched));
         m_forgottenKeys.clear();
         m_forgottenPairs.clear();
         m_candidates.clear();
@@ -2040,8 +2027,7 @@ private:
             if (!g.awareness && !(g.group & seen)) continue;
             // Room for as far as it went a step since the last list, for kListSteps of them.
             const btScalar pace = (g.origin - g.listedAt).length() / btScalar(std::max(m_stepsListed, 1));
-            g.skin = g.listed ? std::clamp(2 * pace * btScalar(kListSteps), kAwarenessSkin, kMaxSkin) : kAwarenessSkin;
-            g.listed = true;
+            g.skin = g.skin > 0 ? std::clamp(2 * pace * btScalar(kListSteps), kAwarenessSkin, kMaxSkin) : kAwarenessSkin;
             g.listedAt = g.origin;
             m_candidateItems.push_back(i);
             // Each side widened by half its room, so a pair is listed while its gap is under theirs.
